@@ -1,0 +1,41 @@
+# JUCE's modules compiled once into one static library. Plug-in, test and tool
+# targets link tarnwell_juce and never the module targets themselves, which
+# would compile every module again for each of them.
+add_library(tarnwell_juce STATIC)
+
+target_link_libraries(tarnwell_juce
+    PRIVATE
+        juce::juce_audio_processors
+        juce::juce_audio_formats
+        juce::juce_dsp
+        # Debian's JUCE decodes images with the system libpng and libjpeg.
+        $<$<PLATFORM_ID:Linux>:juce::pkgconfig_JUCE_IMG_LINUX_DEPS>
+    PUBLIC
+        juce::juce_recommended_config_flags
+        juce::juce_recommended_warning_flags)
+
+# Every translation unit that includes a JUCE header must agree on these.
+target_compile_definitions(tarnwell_juce PUBLIC
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=0
+    JUCE_USE_FLAC=0
+    JUCE_USE_OGGVORBIS=0
+    JUCE_VST3_CAN_REPLACE_VST2=0
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_REPORT_APP_USAGE=0
+    JUCE_MODAL_LOOPS_PERMITTED=0
+    JUCE_PLUGINHOST_VST3=1
+    JUCE_PLUGINHOST_LV2=1)
+
+set_target_properties(tarnwell_juce PROPERTIES
+    POSITION_INDEPENDENT_CODE ON
+    VISIBILITY_INLINES_HIDDEN ON
+    C_VISIBILITY_PRESET hidden
+    CXX_VISIBILITY_PRESET hidden)
+
+# Re-export what the modules need at compile time (include paths and the
+# module definitions) without exporting their sources.
+target_include_directories(tarnwell_juce INTERFACE
+    $<TARGET_PROPERTY:tarnwell_juce,INCLUDE_DIRECTORIES>)
+target_compile_definitions(tarnwell_juce INTERFACE
+    $<TARGET_PROPERTY:tarnwell_juce,COMPILE_DEFINITIONS>)

@@ -1,0 +1,163 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include "shell/CubicSoftClip.h"
+#include "shell/DecibelGain.h"
+
+#include <atomic>
+#include <cmath>
+
+// The chorus signal path: input trim and soft clip, a fully wet chorus that is
+// darkened by a low-pass and shaped by an asymmetric tanh, a dry/wet blend
+// read per sample, then the output trim and soft clip.
+//
+// The parameter fields are written by whichever thread changes a parameter
+// and read by the audio thread, hence atomics.
+template <typename SampleType>
+class HalvennaAnalogChorus
+{
+public:
+    static constexpr double lowPassHz = 12000.0;
+    static constexpr SampleType lowPassQ = static_cast<SampleType> (0.4);
+    // Below 24 kHz the 12 kHz design would sit at or above Nyquist.
+    static constexpr double lowPassMaxFractionOfRate = 0.45;
+    static constexpr SampleType wetShaperSquareAmount = static_cast<SampleType> (0.3);
+
+    SampleType sampleRate = static_cast<SampleType> (44100);
+    std::atomic<SampleType> rateHz { static_cast<SampleType> (0.6) };
+    std::atomic<SampleType> depthPercent { static_cast<SampleType> (30) };
+    std::atomic<SampleType> delayMs { static_cast<SampleType> (20) };
+    std::atomic<SampleType> feedbackPercent { static_cast<SampleType> (0) };
+    std::atomic<SampleType> inputGainDb { static_cast<SampleType> (0) };
+    std::atomic<SampleType> outputGainDb { static_cast<SampleType> (0) };
+    juce::dsp::IIR::Filter<SampleType> evenLowPass;
+    juce::dsp::IIR::Filter<SampleType> oddLowPass;
+    juce::dsp::Chorus<SampleType> chorus;
+
+    void prepare (double newSampleRate, int maximumBlockSize, int numChannels)
+    {
+        sampleRate = static_cast<SampleType> (newSampleRate);
+        preparedChannels = juce::jmax (0, numChannels);
+        preparedBlockSize = juce::jmax (0, maximumBlockSize);
+
+        const juce::dsp::ProcessSpec spec { newSampleRate,
+                                            static_cast<juce::uint32> (preparedBlockSize),
+                                            static_cast<juce::uint32> (juce::jmax (1, preparedChannels)) };
+
+        evenLowPass.prepare (spec);
+        oddLowPass.prepare (spec);
+        evenLowPass.reset();
+        oddLowPass.reset();
+
+        chorus.prepare (spec);
+        chorus.reset();
+
+        dryCopy.setSize (juce::jmax (1, preparedChannels), preparedBlockSize);
+        wetCopy.setSize (juce::jmax (1, preparedChannels), preparedBlockSize);
+
+        _updateEQCurves();
+
+        // The first design turns the filters from first to second order; sizing
+        // their state now keeps that allocation off the audio thread.
+        evenLowPass.reset();
+        oddLowPass.reset();
+    }
+
+    // Writes new low-pass coefficients into the filters' existing storage;
+    // the filters' state is kept.
+    void _updateEQCurves() noexcept
+    {
+        const auto designHz = juce::jmin (lowPassHz, static_cast<double> (sampleRate) * lowPassMaxFractionOfRate);
+        const auto coefficients = juce::dsp::IIR::ArrayCoefficients<SampleType>::makeLowPass (
+            static_cast<double> (sampleRate), static_cast<SampleType> (designHz), lowPassQ);
+
+        *evenLowPass.coefficients = coefficients;
+        *oddLowPass.coefficients = coefficients;
+    }
+
+    int getPreparedBlockSize() const noexcept { return preparedBlockSize; }
+    int getPreparedChannels() const noexcept { return preparedChannels; }
+
+    // audio thread: no allocation. The block must not be longer than the
+    // prepared block size nor have more channels than were prepared.
+    void process (juce::AudioBuffer<SampleType>& buffer, const std::atomic<float>& mixPercent) noexcept
+    {
+        const auto numChannels = juce::jmin (buffer.getNumChannels(), preparedChannels);
+        const auto numSamples = buffer.getNumSamples();
+
+        jassert (numSamples <= preparedBlockSize);
+
+        if (numChannels <= 0 || numSamples <= 0)
+            return;
+
+        for (int channel = 0; channel < numChannels; ++channel)
+        {
+            auto* samples = buffer.getWritePointer (channel);
+
+            for (int i = 0; i < numSamples; ++i)
+                samples[i] = tarnwell::cubicSoftClip (inputGain (inputGainDb.load (std::memory_order_relaxed)) * samples[i]);
+        }
+
+        dryCopy.setSize (numChannels, numSamples, false, false, true);
+        wetCopy.setSize (numChannels, numSamples, false, false, true);
+
+        for (int channel = 0; channel < numChannels; ++channel)
+        {
+            dryCopy.copyFrom (channel, 0, buffer, channel, 0, numSamples);
+            wetCopy.copyFrom (channel, 0, buffer, channel, 0, numSamples);
+        }
+
+        _updateEQCurves();
+
+        chorus.setRate (rateHz.load (std::memory_order_relaxed));
+        chorus.setDepth (depthPercent.load (std::memory_order_relaxed) / static_cast<SampleType> (100));
+        chorus.setCentreDelay (delayMs.load (std::memory_order_relaxed));
+        chorus.setFeedback (feedbackPercent.load (std::memory_order_relaxed) / static_cast<SampleType> (100));
+        chorus.setMix (static_cast<SampleType> (1));
+
+        juce::dsp::AudioBlock<SampleType> wetBlock (wetCopy);
+        chorus.process (juce::dsp::ProcessContextReplacing<SampleType> (wetBlock));
+
+        for (int channel = 0; channel < numChannels; ++channel)
+        {
+            auto& lowPass = (channel % 2 == 0) ? evenLowPass : oddLowPass;
+            auto* wet = wetCopy.getWritePointer (channel);
+
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const auto y = lowPass.processSample (wet[i]);
+                wet[i] = std::tanh (y + wetShaperSquareAmount * y * y);
+            }
+        }
+
+        for (int channel = 0; channel < numChannels; ++channel)
+        {
+            auto* out = buffer.getWritePointer (channel);
+            const auto* dry = dryCopy.getReadPointer (channel);
+            const auto* wet = wetCopy.getReadPointer (channel);
+
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const auto m = mixPercent.load (std::memory_order_relaxed) / 100.0f;
+                out[i] = (1.0f - m) * dry[i] + m * wet[i];
+            }
+        }
+
+        for (int channel = 0; channel < numChannels; ++channel)
+        {
+            auto* samples = buffer.getWritePointer (channel);
+
+            for (int i = 0; i < numSamples; ++i)
+                samples[i] = tarnwell::cubicSoftClip (outputGain (outputGainDb.load (std::memory_order_relaxed)) * samples[i]);
+        }
+    }
+
+private:
+    int preparedChannels = 0;
+    int preparedBlockSize = 0;
+    juce::AudioBuffer<SampleType> dryCopy;
+    juce::AudioBuffer<SampleType> wetCopy;
+    tarnwell::CachedDecibelGain inputGain;
+    tarnwell::CachedDecibelGain outputGain;
+};
