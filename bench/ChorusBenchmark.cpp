@@ -1,0 +1,113 @@
+// How long the chorus takes to process a block, driven the way a host drives
+// it: stereo at 48 kHz, default parameters, a continuous non-silent signal.
+//
+// Besides the time per block (the Time column, wall clock), each block size
+// reports two counters taken from the same wall-clock measurement:
+//   ms_per_second_of_audio  milliseconds spent processing one second of
+//                           audio (1000 would take a whole core);
+//   realtime_factor         seconds of audio processed per second of wall
+//                           time (above 1 is faster than real time).
+
+#include "PluginProcessor.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_events/juce_events.h>
+
+#include <chrono>
+#include <cmath>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int numChannels = 2;
+
+// Two seconds of a 220 Hz sine with some quiet noise on top, different on
+// each channel, so the signal never repeats within a block and never goes
+// silent.
+juce::AudioBuffer<float> makeSource()
+{
+    const auto length = static_cast<int> (2.0 * sampleRate);
+    juce::AudioBuffer<float> source (numChannels, length);
+    juce::Random random (1234);
+
+    for (int channel = 0; channel < numChannels; ++channel)
+    {
+        auto* samples = source.getWritePointer (channel);
+        const auto phase = 0.5 * channel;
+
+        for (int i = 0; i < length; ++i)
+        {
+            const auto sine = std::sin (juce::MathConstants<double>::twoPi * 220.0 * i / sampleRate + phase);
+            samples[i] = static_cast<float> (0.5 * sine) + 0.05f * (random.nextFloat() * 2.0f - 1.0f);
+        }
+    }
+
+    return source;
+}
+
+void processBlock (benchmark::State& state)
+{
+    const auto blockSize = static_cast<int> (state.range (0));
+
+    HalvennaAnalogChorusAudioProcessor processor;
+    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+    processor.prepareToPlay (sampleRate, blockSize);
+
+    const auto source = makeSource();
+    juce::AudioBuffer<float> block (numChannels, blockSize);
+    juce::MidiBuffer midi;
+    int position = 0;
+
+    const auto started = std::chrono::steady_clock::now();
+
+    for (auto _ : state)
+    {
+        // The next block of the stream, as a host's input would arrive. The
+        // copy is a few hundred nanoseconds at most, small beside the chorus.
+        if (position + blockSize > source.getNumSamples())
+            position = 0;
+
+        for (int channel = 0; channel < numChannels; ++channel)
+            block.copyFrom (channel, 0, source, channel, position, blockSize);
+
+        position += blockSize;
+
+        processor.processBlock (block, midi);
+        benchmark::DoNotOptimize (block.getReadPointer (0));
+        benchmark::ClobberMemory();
+    }
+
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
+    const auto audioSeconds = static_cast<double> (state.iterations()) * blockSize / sampleRate;
+
+    if (elapsed.count() > 0.0 && audioSeconds > 0.0)
+    {
+        state.counters["ms_per_second_of_audio"] = 1000.0 * elapsed.count() / audioSeconds;
+        state.counters["realtime_factor"] = audioSeconds / elapsed.count();
+    }
+
+    // A chorus that had gone silent or blown up would be quick for the wrong
+    // reason.
+    if (block.getMagnitude (0, blockSize) <= 0.0f || ! std::isfinite (block.getMagnitude (0, blockSize)))
+        state.SkipWithError ("the chorus's output is silent or not finite");
+
+    state.SetLabel ("stereo 48 kHz");
+}
+
+BENCHMARK (processBlock)->ArgName ("block")->Arg (64)->Arg (512)->UseRealTime()->Unit (benchmark::kMicrosecond);
+} // namespace
+
+int main (int argc, char** argv)
+{
+    // JUCE's message manager and friends must outlive every processor.
+    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+
+    benchmark::Initialize (&argc, argv);
+
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
