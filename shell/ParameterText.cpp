@@ -1,5 +1,7 @@
 #include "shell/ParameterText.h"
 
+#include <cmath>
+
 namespace tarnwell
 {
 namespace
@@ -8,12 +10,28 @@ constexpr double zeroTextBelow = 0.005;
 constexpr int textDecimals = 2;
 } // namespace
 
+juce::String formatFixed (double value, int decimals)
+{
+    const auto scale = std::pow (10.0, decimals);
+    const auto scaled = std::abs (value) * scale + 0.5;
+
+    if (decimals <= 0 || ! std::isfinite (scaled) || scaled >= 1.0e15)
+        return juce::String (value, decimals);
+
+    const auto digits = static_cast<juce::int64> (scaled);
+    const auto whole = digits / static_cast<juce::int64> (scale);
+    const auto fraction = digits % static_cast<juce::int64> (scale);
+
+    return (value < 0.0 && digits != 0 ? "-" : "") + juce::String (whole) + "."
+           + juce::String (fraction).paddedLeft ('0', decimals);
+}
+
 juce::String parameterValueToText (float value, int)
 {
     if (std::abs (static_cast<double> (value)) < zeroTextBelow)
         return "0";
 
-    return juce::String (static_cast<double> (value), textDecimals);
+    return formatFixed (static_cast<double> (value), textDecimals);
 }
 
 float parameterTextToValue (const juce::String& text)

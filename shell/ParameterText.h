@@ -4,6 +4,10 @@
 
 namespace tarnwell
 {
+// Fixed notation with exactly `decimals` decimals, rounded half away from
+// zero: the magnitude times 10^decimals plus 0.5, truncated, gives the digits.
+juce::String formatFixed (double value, int decimals);
+
 // "0" for magnitudes below 0.005, otherwise two decimals rounded half away
 // from zero. The length limit is ignored: the whole text is returned.
 juce::String parameterValueToText (float value, int maximumStringLength);

@@ -1,0 +1,140 @@
+#include "BinaryData.h"
+#include "Parameters.h"
+#include "PluginEditor.h"
+#include "support/EditorRender.h"
+#include "support/ProcessorRunner.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarnwell::test;
+
+namespace
+{
+juce::Label* valueBoxOf (juce::Slider& slider)
+{
+    for (auto* child : slider.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            return label;
+
+    return nullptr;
+}
+
+// Types into a knob's value box as a person would, and presses return.
+void type (juce::Slider& slider, const juce::String& text)
+{
+    auto* box = valueBoxOf (slider);
+    ASSERT_NE (box, nullptr);
+    box->setText (text, juce::sendNotificationSync);
+}
+
+struct EditorFixture : ::testing::Test
+{
+    HalvennaAnalogChorusAudioProcessor processor;
+    std::unique_ptr<HalvennaAnalogChorusAudioProcessorEditor> editor {
+        dynamic_cast<HalvennaAnalogChorusAudioProcessorEditor*> (processor.createEditor())
+    };
+};
+} // namespace
+
+TEST_F (EditorFixture, sevenKnobsInPlaceWithTheirTexts)
+{
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getWidth(), 800);
+    EXPECT_EQ (editor->getHeight(), 400);
+    EXPECT_FALSE (editor->isResizable());
+
+    struct Knob
+    {
+        juce::Slider& slider;
+        juce::Rectangle<int> bounds;
+        const char* text;
+    };
+
+    const Knob knobs[] = {
+        { editor->depthSlider, { 79, 82, 174, 174 }, "30.00 %" },
+        { editor->mixSlider, { 548, 82, 174, 174 }, "50.00 %" },
+        { editor->inputSlider, { 121, 292, 80, 80 }, "0 dB" },
+        { editor->rateSlider, { 241, 292, 80, 80 }, "0.60 Hz" },
+        { editor->delaySlider, { 360, 292, 80, 80 }, "20.00 ms" },
+        { editor->feedbackSlider, { 480, 292, 80, 80 }, "0 %" },
+        { editor->outputSlider, { 599, 292, 80, 80 }, "0 dB" },
+    };
+
+    for (const auto& knob : knobs)
+    {
+        EXPECT_EQ (knob.slider.getBounds(), knob.bounds) << knob.text;
+        EXPECT_EQ (knob.slider.getSliderStyle(), juce::Slider::RotaryVerticalDrag);
+        EXPECT_EQ (knob.slider.getTextBoxPosition(), juce::Slider::TextBoxAbove);
+        EXPECT_FALSE (knob.slider.isTextBoxEditable() == false);
+        EXPECT_TRUE (knob.slider.isVisible());
+        EXPECT_EQ (knob.slider.getTextBoxWidth(), 80);
+        EXPECT_EQ (knob.slider.getTextBoxHeight(), 20);
+        ASSERT_NE (valueBoxOf (knob.slider), nullptr);
+        EXPECT_EQ (valueBoxOf (knob.slider)->getText(), knob.text);
+    }
+}
+
+TEST_F (EditorFixture, typedTextIsAppliedAndLimited)
+{
+    type (editor->rateSlider, "3");
+    EXPECT_FLOAT_EQ (processor.treeState.getRawParameterValue (rateID)->load(), 3.0f);
+    EXPECT_FLOAT_EQ (processor.dsp.rateHz.load(), 3.0f);
+    EXPECT_EQ (valueBoxOf (editor->rateSlider)->getText(), "3.00 Hz");
+
+    type (editor->rateSlider, "9");
+    EXPECT_FLOAT_EQ (processor.treeState.getRawParameterValue (rateID)->load(), 5.0f);
+
+    type (editor->delaySlider, "abc");
+    EXPECT_FLOAT_EQ (processor.treeState.getRawParameterValue (delayID)->load(), 10.0f);
+
+    type (editor->inputSlider, "-6.5 dB");
+    EXPECT_FLOAT_EQ (processor.dsp.inputGainDb.load(), -6.5f);
+    EXPECT_EQ (valueBoxOf (editor->inputSlider)->getText(), "-6.50 dB");
+
+    type (editor->depthSlider, "0");
+    EXPECT_EQ (valueBoxOf (editor->depthSlider)->getText(), "0 %");
+}
+
+TEST_F (EditorFixture, knobsFollowTheParameters)
+{
+    setParameter (processor, mixID, 80.0f);
+    EXPECT_DOUBLE_EQ (editor->mixSlider.getValue(), 80.0);
+    EXPECT_EQ (valueBoxOf (editor->mixSlider)->getText(), "80.00 %");
+
+    editor->feedbackSlider.setValue (45.0, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (processor.dsp.feedbackPercent.load(), 45.0f);
+}
+
+TEST_F (EditorFixture, artworkIsTheBakedBackground)
+{
+    const auto artwork = juce::ImageCache::getFromMemory (BinaryData::temp_binary_data_0,
+                                                           BinaryData::temp_binary_data_0Size);
+    ASSERT_TRUE (artwork.isValid());
+    EXPECT_EQ (artwork.getWidth(), 1600);
+    EXPECT_EQ (artwork.getHeight(), 800);
+    EXPECT_FALSE (artwork.hasAlphaChannel());
+
+    // Colour type 2: RGB, 8 bits, no alpha.
+    const auto* png = reinterpret_cast<const unsigned char*> (BinaryData::temp_binary_data_0);
+    EXPECT_EQ (png[24], 8);
+    EXPECT_EQ (png[25], 2);
+
+    const auto file = renderToPng (*editor, "HalvennaAnalogChorus", 2.0f);
+    EXPECT_TRUE (file.existsAsFile());
+
+    const auto rendered = renderToImage (*editor);
+    EXPECT_EQ (rendered.getWidth(), 800);
+    EXPECT_EQ (rendered.getPixelAt (5, 5), artwork.getPixelAt (10, 10));
+}
+
+TEST_F (EditorFixture, closingAndReopeningLeavesTheProcessorIntact)
+{
+    editor->rateSlider.setValue (2.0, juce::sendNotificationSync);
+    editor.reset();
+
+    setParameter (processor, rateID, 1.5f);
+    EXPECT_FLOAT_EQ (processor.dsp.rateHz.load(), 1.5f);
+
+    editor.reset (dynamic_cast<HalvennaAnalogChorusAudioProcessorEditor*> (processor.createEditor()));
+    EXPECT_EQ (valueBoxOf (editor->rateSlider)->getText(), "1.50 Hz");
+}

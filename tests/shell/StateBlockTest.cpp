@@ -1,0 +1,257 @@
+#include "TestProcessor.h"
+#include "shell/StateBlock.h"
+#include "support/ProcessorRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+using namespace tarnwell;
+using namespace tarnwell::test;
+
+namespace
+{
+const juce::String freshXml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMETERS>"
+                              "<PARAM id=\"Zeta\" value=\"0.6000000238418579\"/>"
+                              "<PARAM id=\"amount\" value=\"50.0\"/>"
+                              "<PARAM id=\"gain\" value=\"0.0\"/></PARAMETERS>";
+
+std::vector<char> envelope (const juce::String& text, juce::int64 lengthField = -1, juce::uint32 magic = 0x21324356)
+{
+    const auto bytes = text.toStdString();
+    std::vector<char> block (8 + bytes.size() + 1, 0);
+    const auto length = lengthField < 0 ? static_cast<juce::uint32> (bytes.size()) : static_cast<juce::uint32> (lengthField);
+
+    for (int i = 0; i < 4; ++i)
+    {
+        block[(size_t) i] = static_cast<char> ((magic >> (8 * i)) & 0xff);
+        block[(size_t) i + 4] = static_cast<char> ((length >> (8 * i)) & 0xff);
+    }
+
+    std::copy (bytes.begin(), bytes.end(), block.begin() + 8);
+    return block;
+}
+
+juce::String blockText (const juce::MemoryBlock& block)
+{
+    return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9);
+}
+
+float valueOf (TestProcessor& processor, const char* id)
+{
+    return processor.treeState.getRawParameterValue (id)->load();
+}
+
+void load (TestProcessor& processor, const std::vector<char>& block)
+{
+    processor.setStateInformation (block.data(), (int) block.size());
+}
+} // namespace
+
+TEST (StateBlock, freshBlockIsTheSortedTreeInItsEnvelope)
+{
+    TestProcessor processor;
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+
+    const auto length = (size_t) freshXml.getNumBytesAsUTF8();
+    ASSERT_EQ (block.getSize(), length + 9);
+
+    const auto* bytes = static_cast<const unsigned char*> (block.getData());
+    EXPECT_EQ (bytes[0], 0x56);
+    EXPECT_EQ (bytes[1], 0x43);
+    EXPECT_EQ (bytes[2], 0x32);
+    EXPECT_EQ (bytes[3], 0x21);
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes + 4), (juce::uint32) length);
+    EXPECT_EQ (bytes[block.getSize() - 1], 0);
+    EXPECT_EQ (blockText (block), freshXml);
+}
+
+TEST (StateBlock, roundTripRestoresParametersAndMembers)
+{
+    TestProcessor processor;
+    setParameter (processor, "gain", -12.5f);
+    setParameter (processor, "amount", 2.25f);
+    setParameter (processor, "Zeta", 4.0f);
+
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+    EXPECT_TRUE (blockText (saved).contains ("<PARAM id=\"gain\" value=\"-12.5\"/>"));
+
+    setParameter (processor, "gain", 20.0f);
+    setParameter (processor, "amount", 99.0f);
+    setParameter (processor, "Zeta", 0.1f);
+
+    processor.setStateInformation (saved.getData(), (int) saved.getSize());
+
+    EXPECT_FLOAT_EQ (valueOf (processor, "gain"), -12.5f);
+    EXPECT_FLOAT_EQ (valueOf (processor, "amount"), 2.25f);
+    EXPECT_FLOAT_EQ (valueOf (processor, "Zeta"), 4.0f);
+    EXPECT_FLOAT_EQ (processor.gain.load(), -12.5f);
+    EXPECT_FLOAT_EQ (processor.amount.load(), 2.25f);
+    EXPECT_FLOAT_EQ (processor.zeta.load(), 4.0f);
+}
+
+TEST (StateBlock, rejectedBlocksChangeNothing)
+{
+    const juce::String other = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMETERS>"
+                               "<PARAM id=\"gain\" value=\"-3.0\"/></PARAMETERS>";
+    const auto valid = envelope (other);
+
+    auto withLeadingZero = valid;
+    withLeadingZero[8] = 0;
+
+    std::string deep;
+    for (int i = 0; i < 200000; ++i)
+        deep += "<a>";
+
+    const juce::String shortText = "<PARAMETERS><PARAM id=\"gain\" value=\"1\"/></PARAMETERS>";
+    auto unfinishedUtf8 = envelope (shortText, shortText.length() + 1);
+    unfinishedUtf8.back() = static_cast<char> (0xf0); // no terminating zero, a lead byte last
+
+    const std::pair<const char*, std::vector<char>> cases[] = {
+        { "empty", {} },
+        { "header only", std::vector<char> (valid.begin(), valid.begin() + 8) },
+        { "wrong magic", envelope (other, -1, 0x21324357) },
+        { "length zero", envelope (other, 0) },
+        { "negative length", envelope (other, 0xffffff00u) },
+        { "text starts with zero", withLeadingZero },
+        { "not XML", envelope ("this is not xml") },
+        { "other root", envelope ("<STATE><PARAM id=\"gain\" value=\"-3.0\"/></STATE>") },
+        { "truncated XML", envelope ("<PARAMETERS><PARAM id=\"gain\" value=\"-3.0\"") },
+        { "deeply nested", envelope ("<PARAMETERS>" + juce::String (deep) + "</PARAMETERS>") },
+        { "malformed UTF-8 at the end", unfinishedUtf8 },
+    };
+
+    for (const auto& [name, block] : cases)
+    {
+        TestProcessor processor;
+        setParameter (processor, "gain", 7.0f);
+        processor.updateCalls = 0;
+
+        EXPECT_FALSE (readStateBlock (processor.treeState, block.data(), (int) block.size())) << name;
+        EXPECT_FLOAT_EQ (valueOf (processor, "gain"), 7.0f) << name;
+        EXPECT_EQ (processor.updateCalls.load(), 0) << name;
+    }
+
+    TestProcessor processor;
+    EXPECT_FALSE (readStateBlock (processor.treeState, nullptr, 100));
+}
+
+TEST (StateBlock, lengthBeyondTheBlockIsCutAtItsEnd)
+{
+    TestProcessor processor;
+    auto block = envelope ("<PARAMETERS><PARAM id=\"gain\" value=\"-3.0\"/></PARAMETERS>", 5000);
+    block.pop_back(); // no zero byte either
+
+    load (processor, block);
+    EXPECT_FLOAT_EQ (valueOf (processor, "gain"), -3.0f);
+}
+
+TEST (StateBlock, rootTagIgnoresCaseAndIsKeptAsSpelled)
+{
+    TestProcessor processor;
+    load (processor, envelope ("<parameters><PARAM id=\"gain\" value=\"-3.0\"/></parameters>"));
+    EXPECT_FLOAT_EQ (valueOf (processor, "gain"), -3.0f);
+
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+    EXPECT_TRUE (blockText (saved).startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <parameters>"));
+
+    load (processor, envelope ("<Parameters><PARAM id=\"gain\" value=\"5.0\"/></Parameters>"));
+    EXPECT_FLOAT_EQ (valueOf (processor, "gain"), 5.0f);
+}
+
+TEST (StateBlock, missingChildrenTakeDefaultsAndUnknownOnesAreKept)
+{
+    TestProcessor processor;
+    setParameter (processor, "amount", 80.0f);
+    setParameter (processor, "Zeta", 3.0f);
+
+    load (processor, envelope ("<PARAMETERS><PARAM id=\"gain\" value=\"-3.0\"/>"
+                               "<PARAM id=\"retired\" value=\"9.0\"/><PARAM id=\"Zeta\" value=\"2.0\"/></PARAMETERS>"));
+
+    EXPECT_FLOAT_EQ (valueOf (processor, "gain"), -3.0f);
+    EXPECT_FLOAT_EQ (valueOf (processor, "amount"), 50.0f);
+    EXPECT_FLOAT_EQ (valueOf (processor, "Zeta"), 2.0f);
+    EXPECT_FLOAT_EQ (processor.amount.load(), 50.0f);
+
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+    EXPECT_EQ (blockText (saved),
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMETERS><PARAM id=\"gain\" value=\"-3.0\"/>"
+               "<PARAM id=\"retired\" value=\"9.0\"/><PARAM id=\"Zeta\" value=\"2.0\"/>"
+               "<PARAM id=\"amount\" value=\"50.0\"/></PARAMETERS>");
+}
+
+TEST (StateBlock, valuesAreLimitedAndNonNumbersReadAsZero)
+{
+    struct Case
+    {
+        const char* text;
+        float amount, zeta;
+    };
+
+    const Case cases[] = {
+        { "abc", 0.0f, 0.1f },
+        { "nan", 0.0f, 0.1f },
+        { "1e9", 100.0f, 5.0f },
+        { "-7", 0.0f, 0.1f },
+        { "42.5xyz", 42.5f, 5.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        TestProcessor processor;
+        const auto text = juce::String ("<PARAMETERS><PARAM id=\"amount\" value=\"") + c.text
+                          + "\"/><PARAM id=\"Zeta\" value=\"" + c.text + "\"/></PARAMETERS>";
+        load (processor, envelope (text));
+
+        EXPECT_FLOAT_EQ (valueOf (processor, "amount"), c.amount) << c.text;
+        EXPECT_FLOAT_EQ (valueOf (processor, "Zeta"), c.zeta) << c.text;
+        EXPECT_FLOAT_EQ (processor.zeta.load(), c.zeta) << c.text;
+    }
+}
+
+// Whatever bytes arrive, the processor keeps finite, in-range parameters and
+// still saves a readable block.
+TEST (StateBlock, arbitraryBytesLeaveTheProcessorWorking)
+{
+    TestProcessor processor;
+    juce::MemoryBlock good;
+    processor.getStateInformation (good);
+
+    std::mt19937 random (1234);
+    std::uniform_int_distribution<int> byte (0, 255);
+
+    for (int round = 0; round < 2000; ++round)
+    {
+        std::vector<char> block (static_cast<const char*> (good.getData()),
+                                 static_cast<const char*> (good.getData()) + good.getSize());
+
+        if (round % 4 == 0)
+            block.resize ((size_t) byte (random) % 64);
+
+        for (int flips = 1 + round % 8; flips > 0 && ! block.empty(); --flips)
+            block[(size_t) random() % block.size()] = static_cast<char> (byte (random));
+
+        if (round % 5 == 0 && block.size() > 12)
+            block.resize (block.size() - (size_t) random() % 12);
+
+        load (processor, block);
+
+        for (const auto* id : { "gain", "amount", "Zeta" })
+        {
+            const auto value = valueOf (processor, id);
+            const auto range = processor.treeState.getParameterRange (id);
+            ASSERT_TRUE (std::isfinite (value)) << id;
+            ASSERT_GE (value, range.start) << id;
+            ASSERT_LE (value, range.end) << id;
+        }
+    }
+
+    load (processor, std::vector<char> (static_cast<const char*> (good.getData()),
+                                        static_cast<const char*> (good.getData()) + good.getSize()));
+    EXPECT_FLOAT_EQ (valueOf (processor, "amount"), 50.0f);
+}

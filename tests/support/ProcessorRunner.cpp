@@ -1,0 +1,68 @@
+#include "support/ProcessorRunner.h"
+
+namespace tarnwell::test
+{
+juce::Optional<juce::AudioPlayHead::PositionInfo> FakePlayHead::getPosition() const
+{
+    PositionInfo info;
+    info.setBpm (bpm);
+    info.setIsPlaying (playing);
+    info.setTimeInSamples (timeInSamples);
+    return info;
+}
+
+ProcessorRunner::ProcessorRunner (juce::AudioProcessor& p, double rate, int block, int channels)
+    : processor (p), sampleRate (rate), blockSize (block), numChannels (channels)
+{
+    const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (set);
+    layout.outputBuses.add (set);
+    processor.setBusesLayout (layout);
+    processor.setPlayHead (&playHead);
+    processor.setRateAndBufferSizeDetails (rate, block);
+    processor.prepareToPlay (rate, block);
+}
+
+void ProcessorRunner::process (juce::AudioBuffer<float>& buffer, const std::function<void (int)>& beforeBlock)
+{
+    juce::MidiBuffer midi;
+
+    for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
+    {
+        const auto length = juce::jmin (blockSize, buffer.getNumSamples() - start);
+
+        if (beforeBlock)
+            beforeBlock (start);
+
+        juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);
+        processor.processBlock (block, midi);
+        playHead.timeInSamples += length;
+    }
+}
+
+juce::AudioBuffer<float> ProcessorRunner::processConstant (float value, int numSamples)
+{
+    juce::AudioBuffer<float> buffer (numChannels, numSamples);
+
+    for (int channel = 0; channel < numChannels; ++channel)
+        juce::FloatVectorOperations::fill (buffer.getWritePointer (channel), value, numSamples);
+
+    process (buffer);
+    return buffer;
+}
+
+void setParameter (juce::AudioProcessor& processor, const juce::String& id, float realValue)
+{
+    for (auto* parameter : processor.getParameters())
+    {
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter); ranged != nullptr && ranged->paramID == id)
+        {
+            ranged->setValueNotifyingHost (ranged->convertTo0to1 (realValue));
+            return;
+        }
+    }
+
+    jassertfalse;
+}
+} // namespace tarnwell::test
