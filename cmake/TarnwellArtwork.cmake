@@ -4,7 +4,12 @@
 #   tarnwell_add_artwork(<target>
 #       IMAGE      <resource name> <svg> <width> <height>    # RGB, no alpha
 #       IMAGE_RGBA <resource name> <svg> <width> <height>)   # keeps alpha
+#
+# In place of an SVG, an image can name a .json editor description: the SVG
+# is then first written by tools/artwork/tarnwell_artwork.py, which draws the
+# suite's shared panel, knob faces and type from it.
 find_program(TARNWELL_RSVG_CONVERT rsvg-convert REQUIRED)
+get_filename_component(TARNWELL_ARTWORK_GENERATOR "${CMAKE_CURRENT_LIST_DIR}/../tools/artwork/tarnwell_artwork.py" ABSOLUTE)
 
 function(tarnwell_add_artwork target)
     set(out_dir "${CMAKE_CURRENT_BINARY_DIR}/${target}")
@@ -24,6 +29,17 @@ function(tarnwell_add_artwork target)
 
         get_filename_component(svg "${svg}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
         set(raw "${out_dir}/${name}.rendered.png")
+
+        if(svg MATCHES "\\.json$")
+            find_program(TARNWELL_PYTHON3 python3 REQUIRED)
+            set(description "${svg}")
+            set(svg "${out_dir}/${name}.svg")
+            add_custom_command(OUTPUT "${svg}"
+                COMMAND "${TARNWELL_PYTHON3}" "${TARNWELL_ARTWORK_GENERATOR}" "${description}" --output "${svg}"
+                DEPENDS "${description}" "${TARNWELL_ARTWORK_GENERATOR}"
+                COMMENT "Drawing ${name} from ${description}"
+                VERBATIM)
+        endif()
 
         add_custom_command(OUTPUT "${raw}"
             COMMAND "${TARNWELL_RSVG_CONVERT}" --width ${width} --height ${height}

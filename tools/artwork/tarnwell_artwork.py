@@ -1,0 +1,280 @@
+#!/usr/bin/env python3
+"""Writes the background SVG of a Tarnwell editor from a short JSON description.
+
+    python3 tools/artwork/tarnwell_artwork.py background.json -o background.svg
+
+The build runs it when a plug-in names the description instead of an SVG:
+    tarnwell_add_plugin(... ARTWORK IMAGE <name> resources/background.json 1600 800)
+
+Every editor of the suite is drawn by this one script, so the panel, the knob
+faces, the scales and the type are the same everywhere; a plug-in only chooses
+its size, its title, its accent colour and where its knobs are:
+
+    {
+      "editor":  [800, 400],            editor size in points
+      "scale":   2,                     artwork pixels per point
+      "title":   "Halvenna Analog Chorus",
+      "maker":   "Tarnwell",
+      "accent":  "#5ec4b6",             optional, defaults to the suite's teal
+      "knobs": [                        the slider bounds given to setBounds()
+        {"caption": "Depth", "bounds": [79, 82, 174, 174]},
+        ...
+      ],
+      "section": 284,                   optional: y where the lower, darker band starts
+      "waves":   [276, 134, 248, 80]    optional: a detuned-sine motif in this box
+    }
+
+The knobs are JUCE rotary sliders with an 80 x 20 text box above them, drawn
+with the default look-and-feel whose outline and fill are made transparent:
+only the white thumb dot and the value box show over the artwork. Each knob
+face is centred on the dial JUCE computes from the bounds, large enough to
+carry the thumb, with the scale ticks around it on the rotary arc; the value
+box gets a dark well behind it so its white text stays readable.
+
+Palette and type scale (editor points; the artwork is drawn at `scale`):
+    panel      #262b31 -> #1b1f23 top to bottom, lower band #16191c
+    hairline   #0d0f11 with a #ffffff0d highlight under it
+    text       #e9e5dc primary, #8d949c secondary
+    wells      #0e1012 behind the value boxes
+    knob cap   #4a515a -> #23272c, lit rim, centre #3a4047 -> #2a2e34
+    ticks      #8a929b, the two ends and the middle in the accent colour
+    title      22 pt Inter Semi Bold (first word) + Light (the rest)
+    maker      10 pt Inter Semi Bold, tracked 0.3 em
+    captions   11 pt (dials of 120 pt or more) or 9 pt Inter Semi Bold,
+               upper case, tracked 0.14 em
+
+Only the Python standard library is used. The layout is checked: a caption
+that leaves the editor or runs into a value box or another knob is an error.
+"""
+
+import argparse
+import json
+import math
+import os
+import sys
+from xml.sax.saxutils import escape
+
+FONT = "Inter, 'DejaVu Sans', sans-serif"
+
+PANEL_TOP = "#262b31"
+PANEL_BOTTOM = "#1b1f23"
+BAND = "#16191c"
+HAIRLINE = "#0d0f11"
+TEXT = "#e9e5dc"
+TEXT_DIM = "#8d949c"
+TICK = "#8a929b"
+WELL = "#0e1012"
+DEFAULT_ACCENT = "#5ec4b6"
+
+# JUCE's rotary slider: default arc, and the text box layout and dial of
+# LookAndFeel_V2::getSliderLayout and LookAndFeel_V4::drawRotarySlider.
+ROTARY_START = 1.2 * math.pi
+ROTARY_END = 2.8 * math.pi
+TEXT_BOX_W, TEXT_BOX_H = 80, 20
+DIAL_MARGIN = 10
+TICKS = 11
+TICK_LENGTH = 3.0
+LARGE_DIAL = 120  # dials at least this wide get the larger caption
+
+
+def fmt(v):
+    return f"{v:.2f}".rstrip("0").rstrip(".")
+
+
+class Knob:
+    def __init__(self, caption, bounds):
+        self.caption = caption.upper()
+        self.x, self.y, self.w, self.h = bounds
+
+        box_w = max(0, min(TEXT_BOX_W, self.w))
+        box_h = max(0, min(TEXT_BOX_H, self.h - 15))
+        self.box = (self.x + (self.w - box_w) // 2, self.y, box_w, box_h)
+
+        dial_w = self.w - 2 * DIAL_MARGIN
+        dial_h = self.h - box_h - 2 * DIAL_MARGIN
+        self.cx = self.x + self.w / 2
+        self.cy = self.y + box_h + (self.h - box_h) / 2
+        radius = min(dial_w, dial_h) / 2
+        line = min(8.0, radius * 0.5)
+        self.thumb_path = radius - line / 2  # where the thumb's centre travels
+        self.thumb = line                     # the thumb dot's radius
+
+        self.cap = self.thumb_path + self.thumb + 0.75
+        self.tick_in = self.cap + 1.75
+        # The scale stops short of the value box above the dial.
+        self.tick_out = min(self.tick_in + TICK_LENGTH, self.cy - (self.y + box_h) - 0.5)
+        if self.tick_out - self.tick_in < 1.5:
+            raise ValueError(f"{self.caption}: no room for the scale under its value box")
+
+        self.large = 2 * radius >= LARGE_DIAL
+        self.caption_size = 11.0 if self.large else 9.0
+
+    def caption_box(self):
+        size = self.caption_size
+        tracking = 0.14 * size
+        width = len(self.caption) * 0.70 * size + tracking * (len(self.caption) - 1)
+        baseline = self.cy + self.cap + 5.0 + 0.73 * size
+        return (self.cx - width / 2, baseline - 0.73 * size, width, 0.73 * size), baseline, tracking
+
+
+def polar(cx, cy, r, angle):
+    """A point at `angle` clockwise from 12 o'clock, as JUCE measures it."""
+    return cx + r * math.sin(angle), cy - r * math.cos(angle)
+
+
+def rects_overlap(a, b):
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+
+def rect_hits_circle(rect, cx, cy, r):
+    nx = min(max(cx, rect[0]), rect[0] + rect[2])
+    ny = min(max(cy, rect[1]), rect[1] + rect[3])
+    return (nx - cx) ** 2 + (ny - cy) ** 2 < r * r
+
+
+def check_layout(knobs, width, height):
+    problems = []
+    for k in knobs:
+        rect, _, _ = k.caption_box()
+        if rect[0] < 0 or rect[1] < 0 or rect[0] + rect[2] > width or rect[1] + rect[3] > height - 4:
+            problems.append(f"caption {k.caption} leaves the editor")
+        for other in knobs:
+            if rects_overlap(rect, other.box):
+                problems.append(f"caption {k.caption} runs into the value box of {other.caption}")
+            if other is not k and rect_hits_circle(rect, other.cx, other.cy, other.tick_out):
+                problems.append(f"caption {k.caption} runs into the knob {other.caption}")
+    return problems
+
+
+def knob_svg(k, accent):
+    cx, cy = fmt(k.cx), fmt(k.cy)
+    out = []
+    bx, by, bw, bh = k.box
+    out.append(f'<rect x="{bx}" y="{by}" width="{bw}" height="{bh}" fill="{WELL}"/>')
+
+    # The scale, on the panel around the cap.
+    for i in range(TICKS):
+        angle = ROTARY_START + i * (ROTARY_END - ROTARY_START) / (TICKS - 1)
+        major = i in (0, TICKS // 2, TICKS - 1)
+        p, q = polar(k.cx, k.cy, k.tick_in, angle), polar(k.cx, k.cy, k.tick_out, angle)
+        out.append(f'<line x1="{fmt(p[0])}" y1="{fmt(p[1])}" x2="{fmt(q[0])}" y2="{fmt(q[1])}" '
+                   f'stroke="{accent if major else TICK}" stroke-width="{1.4 if major else 1.1}" stroke-linecap="round"/>')
+
+    # The cap: a soft shadow, the body, a rim light and, on large knobs, a
+    # recessed centre inside the thumb's path.
+    r = k.cap
+    out.append(f'<circle cx="{cx}" cy="{fmt(k.cy + 1.5)}" r="{fmt(r + 2.5)}" fill="url(#shadow)"/>')
+    out.append(f'<circle cx="{cx}" cy="{cy}" r="{fmt(r)}" fill="url(#cap)"/>')
+    out.append(f'<circle cx="{cx}" cy="{cy}" r="{fmt(r - 0.5)}" fill="none" stroke="url(#rim)" stroke-width="1"/>')
+    inner = k.thumb_path - k.thumb - 2.5
+    if inner > 0.45 * r:
+        out.append(f'<circle cx="{cx}" cy="{cy}" r="{fmt(inner)}" fill="url(#face)"/>')
+        out.append(f'<circle cx="{cx}" cy="{cy}" r="{fmt(inner)}" fill="none" stroke="#000000" stroke-opacity="0.45" stroke-width="0.8"/>')
+        out.append(f'<circle cx="{cx}" cy="{fmt(k.cy + 0.6)}" r="{fmt(inner + 0.2)}" fill="none" stroke="#ffffff" stroke-opacity="0.06" stroke-width="0.6"/>')
+
+    _, baseline, tracking = k.caption_box()
+    out.append(f'<text x="{cx}" y="{fmt(baseline)}" text-anchor="middle" '
+               f'font-size="{fmt(k.caption_size)}" font-weight="600" letter-spacing="{fmt(tracking)}" '
+               f'fill="{TEXT}">{escape(k.caption)}</text>')
+    return out
+
+
+def waves_svg(box, accent):
+    x, y, w, h = box
+    out = []
+    for i, opacity in enumerate((0.8, 0.45, 0.25)):
+        cycles = 2.5 * (1 + 0.07 * i)
+        phase = 0.55 * i
+        points = []
+        for s in range(161):
+            u = s / 160
+            envelope = math.sin(math.pi * u) ** 1.5
+            py = y + h / 2 - (h / 2 - 1) * envelope * math.sin(2 * math.pi * cycles * u + phase)
+            points.append(f"{fmt(x + w * u)} {fmt(py)}")
+        out.append(f'<path d="M{" L".join(points)}" fill="none" stroke="{accent}" '
+                   f'stroke-opacity="{opacity}" stroke-width="1.3" stroke-linejoin="round"/>')
+    return out
+
+
+def build_svg(desc, source="its JSON description"):
+    width, height = desc["editor"]
+    scale = desc.get("scale", 2)
+    accent = desc.get("accent", DEFAULT_ACCENT)
+    knobs = [Knob(k["caption"], k["bounds"]) for k in desc["knobs"]]
+
+    problems = check_layout(knobs, width, height)
+    if problems:
+        raise ValueError("; ".join(problems))
+
+    title = desc["title"].split(" ", 1)
+    band = desc.get("section")
+
+    s = []
+    s.append(f'<svg xmlns="http://www.w3.org/2000/svg" width="{width * scale}" height="{height * scale}" '
+             f'viewBox="0 0 {width * scale} {height * scale}">')
+    s.append(f"<!-- {escape(desc['title'])}: written by tools/artwork/tarnwell_artwork.py from "
+             f"{escape(source)}; edit that and run the script again rather than this file. -->")
+    s.append("<defs>")
+    s.append(f'<linearGradient id="panel" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{PANEL_TOP}"/>'
+             f'<stop offset="1" stop-color="{PANEL_BOTTOM}"/></linearGradient>')
+    s.append('<radialGradient id="glow" cx="0.5" cy="0.35" r="0.7"><stop offset="0" stop-color="#ffffff" stop-opacity="0.035"/>'
+             '<stop offset="1" stop-color="#ffffff" stop-opacity="0"/></radialGradient>')
+    s.append('<linearGradient id="cap" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#4a515a"/>'
+             '<stop offset="1" stop-color="#23272c"/></linearGradient>')
+    s.append('<radialGradient id="face" cx="0.5" cy="0.3" r="0.8"><stop offset="0" stop-color="#3a4047"/>'
+             '<stop offset="1" stop-color="#2a2e34"/></radialGradient>')
+    s.append('<linearGradient id="rim" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#ffffff" stop-opacity="0.18"/>'
+             '<stop offset="0.5" stop-color="#ffffff" stop-opacity="0.03"/><stop offset="1" stop-color="#000000" stop-opacity="0.3"/></linearGradient>')
+    s.append('<radialGradient id="shadow"><stop offset="0.85" stop-color="#000000" stop-opacity="0.5"/>'
+             '<stop offset="1" stop-color="#000000" stop-opacity="0"/></radialGradient>')
+    s.append("</defs>")
+    s.append(f'<g transform="scale({scale})" font-family="{FONT}">')
+
+    s.append(f'<rect width="{width}" height="{height}" fill="url(#panel)"/>')
+    s.append(f'<rect width="{width}" height="{height}" fill="url(#glow)"/>')
+    if band is not None:
+        s.append(f'<rect y="{band}" width="{width}" height="{height - band}" fill="{BAND}"/>')
+        s.append(f'<rect y="{band}" width="{width}" height="1" fill="{HAIRLINE}"/>')
+        s.append(f'<rect y="{band + 1}" width="{width}" height="0.5" fill="#ffffff" fill-opacity="0.05"/>')
+
+    # Title bar: the product name on the left, the maker on the right.
+    margin = 30
+    s.append(f'<rect x="{margin}" y="24" width="3" height="19" fill="{accent}"/>')
+    s.append(f'<text x="{margin + 12}" y="41" font-size="22" fill="{TEXT}" xml:space="preserve">'
+             f'<tspan font-weight="600">{escape(title[0])}</tspan>'
+             + (f'<tspan font-weight="300" fill="{TEXT_DIM}"> {escape(title[1])}</tspan>' if len(title) > 1 else "")
+             + "</text>")
+    s.append(f'<text x="{width - margin}" y="37" text-anchor="end" font-size="10" font-weight="600" '
+             f'letter-spacing="3" fill="{TEXT_DIM}">{escape(desc["maker"].upper())}</text>')
+    s.append(f'<rect x="{margin}" y="60" width="{width - 2 * margin}" height="0.75" fill="{HAIRLINE}"/>')
+    s.append(f'<rect x="{margin}" y="60.75" width="{width - 2 * margin}" height="0.5" fill="#ffffff" fill-opacity="0.05"/>')
+
+    if "waves" in desc:
+        s.extend(waves_svg(desc["waves"], accent))
+
+    for k in knobs:
+        s.extend(knob_svg(k, accent))
+
+    s.append("</g>")
+    s.append("</svg>")
+    return "\n".join(s) + "\n"
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("description", help="the editor's JSON description")
+    parser.add_argument("-o", "--output", required=True, help="the SVG to write")
+    args = parser.parse_args(argv)
+
+    with open(args.description, encoding="utf-8") as f:
+        desc = json.load(f)
+    try:
+        svg = build_svg(desc, os.path.basename(args.description))
+    except (KeyError, ValueError) as e:
+        sys.exit(f"{args.description}: {e}")
+    with open(args.output, "w", encoding="utf-8") as f:
+        f.write(svg)
+
+
+if __name__ == "__main__":
+    main()
