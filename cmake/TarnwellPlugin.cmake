@@ -82,9 +82,9 @@ function(tarnwell_add_plugin target)
 
     if(NOT APPLE)
         install(DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/${target}_artefacts/$<CONFIG>/VST3/${target}.vst3"
-                DESTINATION vst3 USE_SOURCE_PERMISSIONS)
+                DESTINATION .vst3 USE_SOURCE_PERMISSIONS)
         install(DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/${target}_artefacts/$<CONFIG>/LV2/${target}.lv2"
-                DESTINATION lv2 USE_SOURCE_PERMISSIONS)
+                DESTINATION .lv2 USE_SOURCE_PERMISSIONS)
     endif()
 
     set_property(GLOBAL APPEND PROPERTY TARNWELL_PLUGINS ${target})

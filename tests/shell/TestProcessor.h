@@ -25,6 +25,7 @@ public:
 
     const juce::String getName() const override { return "Test"; }
     void prepareToPlay (double, int) override { updateParameters(); }
+    using ProcessorShell::processBlock;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
     juce::AudioProcessorEditor* createEditor() override { return nullptr; }
 

@@ -313,7 +313,7 @@ TEST (HalvennaChorus, processBlockDoesNotAllocate)
     if (! AllocationGuard::isActive())
         GTEST_SKIP() << "allocation functions belong to the sanitizer runtime";
 
-    for (const auto [blockSize, channels] : { std::pair { 64, 2 }, std::pair { 512, 2 }, std::pair { 256, 1 } })
+    for (const auto& [blockSize, channels] : { std::pair { 64, 2 }, std::pair { 512, 2 }, std::pair { 256, 1 } })
     {
         HalvennaAnalogChorusAudioProcessor processor;
         ProcessorRunner runner (processor, 48000.0, blockSize, channels);
