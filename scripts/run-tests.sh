@@ -12,6 +12,11 @@ sanitizer="${1:-}"
 
 "$top/scripts/install-packages.sh"
 
+# Light optimisation and line tables only: enough for readable reports, and
+# the instrumented JUCE modules still build in reasonable time on two cores.
+sanitized=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1"
+           "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1" -DTARNWELL_BUILD_PLUGINS=OFF)
+
 case "$sanitizer" in
     "")
         build="${TARNWELL_BUILD_DIR:-$top/build}"
@@ -19,12 +24,12 @@ case "$sanitizer" in
         ;;
     thread)
         build="$top/build-tsan"
-        options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWELL_SANITIZER=thread -DTARNWELL_BUILD_PLUGINS=OFF)
+        options=("${sanitized[@]}" -DTARNWELL_SANITIZER=thread)
         export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$top/tests/sanitizers/tsan.supp"
         ;;
     address)
         build="$top/build-asan"
-        options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWELL_SANITIZER=address -DTARNWELL_BUILD_PLUGINS=OFF)
+        options=("${sanitized[@]}" -DTARNWELL_SANITIZER=address)
         export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
         export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
         export LSAN_OPTIONS="suppressions=$top/tests/sanitizers/lsan.supp"
