@@ -1,0 +1,382 @@
+// OfflineHost: loads one plug-in bundle through JUCE's own VST3 or LV2
+// hosting, sets parameters, processes a test signal offline and prints what
+// comes back, one "key value" fact a line. Needs neither a display nor the
+// network. See usageText for the command line.
+
+#include "PluginLoader.h"
+#include "StateView.h"
+
+#include <cmath>
+#include <iostream>
+#include <utility>
+#include <vector>
+
+namespace
+{
+using namespace tarnwell::host;
+
+constexpr const char* usageText = R"(Usage: OfflineHost BUNDLE [options]
+
+Loads the plug-in in BUNDLE (a .vst3 or .lv2 bundle directory) through JUCE's
+VST3 or LV2 hosting, prints its name and parameters, processes a stereo test
+signal offline, prints output samples and the state block read back.
+
+Options:
+  --set ID=VALUE    set the plug-in's parameter ID to VALUE in its own units,
+                    e.g. --set input=-24 (repeatable; applied after --state-in)
+  --state-in FILE   restore the state block in FILE before processing
+                    (a block written by --state-out for the same format)
+  --state-out FILE  write the state block read back after processing to FILE
+  --signal SPEC     const:LEVEL or sine:HZ:LEVEL on both channels
+                    (default const:0.5)
+  --samples N       number of samples to process (default 4800)
+  --rate HZ         sample rate (default 48000)
+  --block N         block size (default 512)
+  --show I,J,...    output sample indices to print for each channel
+                    (default: the first and the last)
+  --help            print this text
+
+Output, one fact a line: format and name; the parameters as loaded (after
+--state-in and --set), one line each with index, hosted ID, name, normalised
+value and text; the output's per-channel minimum and maximum and
+the chosen samples (7 decimals); the parameters again after processing; then
+the state block read back, unwrapped down to the plug-in's own block and XML.
+Hosted IDs are the format's: VST3 publishes a number per parameter, LV2 a
+URI; --set takes the plug-in's own ID for either. An LV2 plug-in that is also
+installed in ~/.lv2, /usr/lib/lv2 or /usr/local/lib/lv2 is refused, as lilv
+would host that copy instead (HOME set elsewhere leaves ~/.lv2 out).
+
+Exit status: 0 done, 1 bad command line, 2 plug-in not loaded, unknown
+parameter ID or unreadable state file.
+)";
+
+struct Signal
+{
+    double frequencyHz = 0.0; // 0 for a constant
+    double level = 0.5;
+
+    float sampleAt (juce::int64 index, double sampleRate) const noexcept
+    {
+        if (frequencyHz <= 0.0)
+            return static_cast<float> (level);
+
+        return static_cast<float> (level * std::sin (juce::MathConstants<double>::twoPi * frequencyHz
+                                                     * static_cast<double> (index) / sampleRate));
+    }
+};
+
+struct Options
+{
+    juce::File bundle;
+    std::vector<std::pair<juce::String, juce::String>> parameterValues;
+    juce::File stateIn, stateOut;
+    Signal signal;
+    int numSamples = 4800;
+    double sampleRate = 48000.0;
+    int blockSize = 512;
+    juce::Array<int> shownSamples;
+};
+
+struct UsageError
+{
+    juce::String message;
+};
+
+bool isNumber (const juce::String& text)
+{
+    return text.containsAnyOf ("0123456789") && text.containsOnly ("0123456789.-+eE");
+}
+
+bool parseSignal (const juce::String& spec, Signal& signal)
+{
+    const auto parts = juce::StringArray::fromTokens (spec, ":", {});
+
+    if (parts.size() == 2 && parts[0] == "const" && isNumber (parts[1]))
+    {
+        signal = { 0.0, parts[1].getDoubleValue() };
+        return true;
+    }
+
+    if (parts.size() == 3 && parts[0] == "sine" && isNumber (parts[1]) && isNumber (parts[2])
+        && parts[1].getDoubleValue() > 0.0)
+    {
+        signal = { parts[1].getDoubleValue(), parts[2].getDoubleValue() };
+        return true;
+    }
+
+    return false;
+}
+
+Options parseOptions (const juce::StringArray& args)
+{
+    Options options;
+
+    const auto needValue = [&args] (int& i) -> juce::String
+    {
+        if (i + 1 >= args.size())
+            throw UsageError { args[i] + " needs a value" };
+
+        return args[++i];
+    };
+
+    const auto wholeNumber = [] (const juce::String& option, const juce::String& text, int minimum)
+    {
+        const auto value = text.getIntValue();
+
+        if (text.isEmpty() || ! text.containsOnly ("0123456789") || value < minimum)
+            throw UsageError { option + " needs a whole number from " + juce::String (minimum) + ", not " + text };
+
+        return value;
+    };
+
+    for (int i = 0; i < args.size(); ++i)
+    {
+        const auto& arg = args[i];
+
+        if (arg == "--set")
+        {
+            const auto assignment = needValue (i);
+
+            const auto value = assignment.fromFirstOccurrenceOf ("=", false, false);
+
+            if (assignment.startsWithChar ('=') || ! isNumber (value))
+                throw UsageError { "--set needs ID=VALUE with a number for VALUE, not " + assignment };
+
+            options.parameterValues.emplace_back (assignment.upToFirstOccurrenceOf ("=", false, false), value);
+        }
+        else if (arg == "--state-in")
+            options.stateIn = juce::File::getCurrentWorkingDirectory().getChildFile (needValue (i));
+        else if (arg == "--state-out")
+            options.stateOut = juce::File::getCurrentWorkingDirectory().getChildFile (needValue (i));
+        else if (arg == "--signal")
+        {
+            const auto spec = needValue (i);
+
+            if (! parseSignal (spec, options.signal))
+                throw UsageError { "--signal needs const:LEVEL or sine:HZ:LEVEL, not " + spec };
+        }
+        else if (arg == "--samples")
+            options.numSamples = wholeNumber (arg, needValue (i), 1);
+        else if (arg == "--block")
+            options.blockSize = wholeNumber (arg, needValue (i), 1);
+        else if (arg == "--rate")
+            options.sampleRate = wholeNumber (arg, needValue (i), 1);
+        else if (arg == "--show")
+        {
+            for (const auto& index : juce::StringArray::fromTokens (needValue (i), ",", {}))
+                options.shownSamples.add (wholeNumber (arg, index, 0));
+        }
+        else if (arg.startsWith ("--"))
+            throw UsageError { "unknown option " + arg };
+        else if (options.bundle == juce::File())
+            options.bundle = juce::File::getCurrentWorkingDirectory().getChildFile (arg);
+        else
+            throw UsageError { "one bundle only: " + arg };
+    }
+
+    if (options.bundle == juce::File())
+        throw UsageError { "no bundle given" };
+
+    if (options.shownSamples.isEmpty())
+        options.shownSamples = { 0, options.numSamples - 1 };
+
+    for (const auto index : options.shownSamples)
+        if (index >= options.numSamples)
+            throw UsageError { "--show " + juce::String (index) + " is past the last sample" };
+
+    return options;
+}
+
+void say (const juce::String& line)
+{
+    std::cout << line << '\n';
+}
+
+juce::String decimals (double value, int places)
+{
+    return juce::String (value, places);
+}
+
+// stage is "loaded" (after loading, restoring and setting) or "processed".
+void printParameters (juce::AudioPluginInstance& instance, const juce::String& stage)
+{
+    const auto& parameters = instance.getParameters();
+    say (stage + ".parameters " + juce::String (parameters.size()));
+
+    for (auto* parameter : parameters)
+    {
+        const auto value = parameter->getValue();
+        say (stage + ".parameter " + juce::String (parameter->getParameterIndex())
+             + " id=" + hostedParameterId (*parameter)
+             + " name=\"" + parameter->getName (256) + "\""
+             + " value=" + decimals (value, 6)
+             + " text=" + parameter->getText (value, 256));
+    }
+}
+
+// Sets each parameter from its real value through the hosted parameter's own
+// text conversion. Returns false for an ID the plug-in does not have.
+bool setParameters (const LoadedPlugin& plugin, const Options& options)
+{
+    for (const auto& [id, text] : options.parameterValues)
+    {
+        auto* parameter = findParameter (plugin, id);
+
+        if (parameter == nullptr)
+        {
+            std::cerr << "OfflineHost: the plug-in has no parameter " << id << '\n';
+            return false;
+        }
+
+        const auto normalised = parameter->getValueForText (text);
+        parameter->setValueNotifyingHost (normalised);
+        say ("set " + id + "=" + text + " -> parameter " + juce::String (parameter->getParameterIndex())
+             + " \"" + parameter->getName (256) + "\" value=" + decimals (normalised, 6));
+    }
+
+    return true;
+}
+
+juce::AudioBuffer<float> process (juce::AudioPluginInstance& instance, const Options& options)
+{
+    const auto numInputs = instance.getTotalNumInputChannels();
+    const auto numOutputs = instance.getTotalNumOutputChannels();
+    const auto numChannels = juce::jmax (numInputs, numOutputs);
+
+    instance.setNonRealtime (true);
+    instance.prepareToPlay (options.sampleRate, options.blockSize);
+
+    juce::AudioBuffer<float> output (numOutputs, options.numSamples);
+    juce::AudioBuffer<float> block (numChannels, options.blockSize);
+    juce::MidiBuffer midi;
+
+    for (int start = 0; start < options.numSamples; start += options.blockSize)
+    {
+        const auto length = juce::jmin (options.blockSize, options.numSamples - start);
+        block.setSize (numChannels, length, false, false, true);
+        block.clear();
+
+        for (int channel = 0; channel < numInputs; ++channel)
+            for (int i = 0; i < length; ++i)
+                block.setSample (channel, i, options.signal.sampleAt (start + i, options.sampleRate));
+
+        midi.clear();
+        instance.processBlock (block, midi);
+
+        for (int channel = 0; channel < numOutputs; ++channel)
+            output.copyFrom (channel, start, block, channel, 0, length);
+    }
+
+    instance.releaseResources();
+
+    say ("processed " + juce::String (options.numSamples) + " samples x " + juce::String (numOutputs)
+         + " channels at " + juce::String (options.sampleRate, 0) + " Hz in blocks of "
+         + juce::String (options.blockSize));
+    return output;
+}
+
+void printOutput (const juce::AudioBuffer<float>& output, const Options& options)
+{
+    for (int channel = 0; channel < output.getNumChannels(); ++channel)
+    {
+        const auto range = output.findMinMax (channel, 0, output.getNumSamples());
+        say ("output " + juce::String (channel) + " min " + decimals (range.getStart(), 7)
+             + " max " + decimals (range.getEnd(), 7));
+
+        for (const auto index : options.shownSamples)
+            say ("output " + juce::String (channel) + " sample " + juce::String (index) + " "
+                 + decimals (output.getSample (channel, index), 7));
+    }
+}
+
+int run (const Options& options)
+{
+    juce::String error;
+    auto plugin = loadPluginBundle (options.bundle, options.sampleRate, options.blockSize, error);
+
+    if (plugin.instance == nullptr)
+    {
+        std::cerr << "OfflineHost: cannot load " << options.bundle.getFullPathName() << ": " << error << '\n';
+        return 2;
+    }
+
+    auto& instance = *plugin.instance;
+    say ("format " + formatName (plugin.format));
+    say ("name " + instance.getName());
+
+    if (options.stateIn != juce::File())
+    {
+        juce::MemoryBlock block;
+
+        if (! options.stateIn.loadFileAsData (block) || block.isEmpty())
+        {
+            std::cerr << "OfflineHost: cannot read " << options.stateIn.getFullPathName() << '\n';
+            return 2;
+        }
+
+        instance.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+        say ("restored " + juce::String (block.getSize()) + " bytes");
+    }
+
+    if (! setParameters (plugin, options))
+        return 2;
+
+    printParameters (instance, "loaded");
+    printOutput (process (instance, options), options);
+
+    // LV2 hosting refreshes its view of a patch parameter (the kind JUCE's LV2
+    // wrapper publishes) only from the plug-in's own report during a run, so
+    // after a restore the two listings can differ.
+    printParameters (instance, "processed");
+
+    juce::MemoryBlock state;
+    instance.getStateInformation (state);
+
+    for (const auto& line : unwrapState (plugin.format, state).lines)
+        say (line);
+
+    if (options.stateOut != juce::File())
+    {
+        if (! options.stateOut.replaceWithData (state.getData(), state.getSize()))
+        {
+            std::cerr << "OfflineHost: cannot write " << options.stateOut.getFullPathName() << '\n';
+            return 2;
+        }
+
+        say ("state written " + juce::String (state.getSize()) + " bytes");
+    }
+
+    return 0;
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    juce::StringArray args;
+
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::CharPointer_UTF8 (argv[i]));
+
+    if (args.contains ("--help") || args.contains ("-h"))
+    {
+        std::cout << usageText;
+        return 0;
+    }
+
+    Options options;
+
+    try
+    {
+        options = parseOptions (args);
+    }
+    catch (const UsageError& e)
+    {
+        std::cerr << "OfflineHost: " << e.message << " (see OfflineHost --help)\n";
+        return 1;
+    }
+
+    // Makes this thread the message thread, which JUCE's hosting requires for
+    // creating instances and for reading and writing their state.
+    const juce::ScopedJuceInitialiser_GUI juce;
+    return run (options);
+}
