@@ -20,8 +20,9 @@ class HalvennaAnalogChorus
 public:
     static constexpr double lowPassHz = 12000.0;
     static constexpr SampleType lowPassQ = static_cast<SampleType> (0.4);
-    // Below 24 kHz the 12 kHz design would sit at or above Nyquist.
-    static constexpr double lowPassMaxFractionOfRate = 0.45;
+    // At 24 kHz and below, 12 kHz sits at or above Nyquist, where the design
+    // has no meaning; the low-pass then moves just under it.
+    static constexpr double lowPassFractionOfRateAtLowRates = 0.45;
     static constexpr SampleType wetShaperSquareAmount = static_cast<SampleType> (0.3);
 
     SampleType sampleRate = static_cast<SampleType> (44100);
@@ -68,9 +69,10 @@ public:
     // the filters' state is kept.
     void _updateEQCurves() noexcept
     {
-        const auto designHz = juce::jmin (lowPassHz, static_cast<double> (sampleRate) * lowPassMaxFractionOfRate);
+        const auto rate = static_cast<double> (sampleRate);
+        const auto designHz = lowPassHz < rate * 0.5 ? lowPassHz : rate * lowPassFractionOfRateAtLowRates;
         const auto coefficients = juce::dsp::IIR::ArrayCoefficients<SampleType>::makeLowPass (
-            static_cast<double> (sampleRate), static_cast<SampleType> (designHz), lowPassQ);
+            rate, static_cast<SampleType> (designHz), lowPassQ);
 
         *evenLowPass.coefficients = coefficients;
         *oddLowPass.coefficients = coefficients;

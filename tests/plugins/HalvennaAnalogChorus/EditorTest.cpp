@@ -65,7 +65,7 @@ TEST_F (EditorFixture, sevenKnobsInPlaceWithTheirTexts)
         EXPECT_EQ (knob.slider.getBounds(), knob.bounds) << knob.text;
         EXPECT_EQ (knob.slider.getSliderStyle(), juce::Slider::RotaryVerticalDrag);
         EXPECT_EQ (knob.slider.getTextBoxPosition(), juce::Slider::TextBoxAbove);
-        EXPECT_FALSE (knob.slider.isTextBoxEditable() == false);
+        EXPECT_TRUE (knob.slider.isTextBoxEditable());
         EXPECT_TRUE (knob.slider.isVisible());
         EXPECT_EQ (knob.slider.getTextBoxWidth(), 80);
         EXPECT_EQ (knob.slider.getTextBoxHeight(), 20);

@@ -372,3 +372,27 @@ TEST (HalvennaChorus, parametersChangeWhileProcessing)
     done = true;
     automation.join();
 }
+
+// At ordinary rates the wet low-pass is the 12 kHz, Q 0.4 design; where
+// 12 kHz reaches Nyquist it moves to 0.45 of the rate.
+TEST (HalvennaChorus, lowPassDesignFollowsTheRate)
+{
+    const std::pair<double, float> cases[] = { { 44100.0, 12000.0f }, { 48000.0, 12000.0f }, { 96000.0, 12000.0f },
+                                               { 24001.0, 12000.0f }, { 24000.0, 10800.0f }, { 22050.0, 9922.5f } };
+
+    for (const auto& [rate, designHz] : cases)
+    {
+        HalvennaAnalogChorusAudioProcessor processor;
+        processor.prepareToPlay (rate, 256);
+
+        const auto expected = juce::dsp::IIR::Coefficients<float>::makeLowPass (rate, designHz, 0.4f);
+
+        for (auto* filter : { &processor.dsp.evenLowPass, &processor.dsp.oddLowPass })
+        {
+            ASSERT_EQ (filter->coefficients->coefficients.size(), 5) << rate;
+
+            for (int i = 0; i < 5; ++i)
+                EXPECT_EQ (filter->coefficients->coefficients[i], expected->coefficients[i]) << rate << " #" << i;
+        }
+    }
+}
