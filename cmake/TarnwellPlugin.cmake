@@ -9,6 +9,7 @@
 # On Linux every plug-in builds as VST3 and LV2; on macOS as the formats given
 # (Audio Unit by default). The plug-in code lives in a static library
 # <Deliverable>_Core that the bundles and the tests link alike.
+set(TARNWELL_CMAKE_DIR "${CMAKE_CURRENT_LIST_DIR}")
 set(TARNWELL_COMPANY "Tarnwell")
 set(TARNWELL_MANUFACTURER_CODE "Trnw")
 set(TARNWELL_WEBSITE "https://tarnwell.audio")
@@ -79,6 +80,16 @@ function(tarnwell_add_plugin target)
     set_target_properties(${target} PROPERTIES
         TARNWELL_VST3_BUNDLE "${CMAKE_CURRENT_BINARY_DIR}/${target}_artefacts/$<CONFIG>/VST3/${target}.vst3"
         TARNWELL_LV2_BUNDLE "${CMAKE_CURRENT_BINARY_DIR}/${target}_artefacts/$<CONFIG>/LV2/${target}.lv2")
+
+    if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+        foreach(format IN ITEMS VST3 LV2)
+            string(TOLOWER "${format}" map)
+            target_link_options(${target}_${format} PRIVATE
+                "-Wl,--version-script=${TARNWELL_CMAKE_DIR}/exports-${map}.map")
+            set_property(TARGET ${target}_${format} APPEND PROPERTY
+                LINK_DEPENDS "${TARNWELL_CMAKE_DIR}/exports-${map}.map")
+        endforeach()
+    endif()
 
     if(NOT APPLE)
         install(DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/${target}_artefacts/$<CONFIG>/VST3/${target}.vst3"
