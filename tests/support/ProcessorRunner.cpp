@@ -1,5 +1,7 @@
 #include "support/ProcessorRunner.h"
 
+#include <gtest/gtest.h>
+
 namespace tarnwell::test
 {
 juce::Optional<juce::AudioPlayHead::PositionInfo> FakePlayHead::getPosition() const
@@ -63,6 +65,6 @@ void setParameter (juce::AudioProcessor& processor, const juce::String& id, floa
         }
     }
 
-    jassertfalse;
+    ADD_FAILURE() << "no parameter with ID " << id;
 }
 } // namespace tarnwell::test
