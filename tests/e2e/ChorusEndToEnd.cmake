@@ -2,60 +2,8 @@
 #
 #   cmake -DHOST=<OfflineHost> -DBUNDLE=<.vst3 or .lv2 bundle> -DFORMAT=VST3|LV2
 #         -DWORK_DIR=<scratch directory> -P ChorusEndToEnd.cmake
-#
-# Every expected line must appear whole in the host's output. Figures are
-# printed to 7 decimals.
 cmake_minimum_required(VERSION 3.22)
-
-foreach(variable IN ITEMS HOST BUNDLE FORMAT WORK_DIR)
-    if(NOT ${variable})
-        message(FATAL_ERROR "${variable} is not set")
-    endif()
-endforeach()
-
-file(REMOVE_RECURSE "${WORK_DIR}")
-file(MAKE_DIRECTORY "${WORK_DIR}/home")
-
-# run_host(<run> <host arguments>...): sets <run>_output, stops on a failure.
-function(run_host run)
-    execute_process(COMMAND "${HOST}" "${BUNDLE}" ${ARGN}
-        RESULT_VARIABLE result
-        OUTPUT_VARIABLE output
-        ERROR_VARIABLE errors)
-
-    if(NOT result EQUAL 0)
-        message(FATAL_ERROR "${FORMAT} ${run}: OfflineHost ${ARGN} ended with ${result}\n${errors}${output}")
-    endif()
-
-    set(${run}_output "${output}" PARENT_SCOPE)
-endfunction()
-
-# expect_lines(<run> <line>...)
-function(expect_lines run)
-    set(missing "")
-
-    foreach(line IN LISTS ARGN)
-        string(FIND "\n${${run}_output}" "\n${line}\n" at)
-
-        if(at EQUAL -1)
-            string(APPEND missing "\n  ${line}")
-        endif()
-    endforeach()
-
-    if(missing)
-        message(SEND_ERROR "${FORMAT} ${run}: missing lines:${missing}\nOutput was:\n${${run}_output}")
-    endif()
-endfunction()
-
-# With mix at 0 the output is the dry path alone: input trim, cubic soft clip
-# y = 1.5x - 0.5x^3, output trim, soft clip again. It must hold on every
-# sample of both channels from the first block on, so each channel's minimum
-# and maximum are both the figure.
-function(expect_constant_output run figure)
-    expect_lines(${run}
-        "output 0 min ${figure} max ${figure}"
-        "output 1 min ${figure} max ${figure}")
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/EndToEnd.cmake")
 
 # The plug-in's own state block: 8 byte header, this XML text, one zero byte.
 set(fresh_xml [[<?xml version="1.0" encoding="UTF-8"?> <PARAMETERS><PARAM id="delay" value="20.0"/><PARAM id="depth" value="30.0"/><PARAM id="feedback" value="0.0"/><PARAM id="input" value="0.0"/><PARAM id="mix" value="50.0"/><PARAM id="output" value="0.0"/><PARAM id="rate" value="0.6000000238418579"/></PARAMETERS>]])
@@ -133,8 +81,9 @@ expect_lines(fresh
     "plugin.state.bytes ${fresh_block_bytes}"
     "plugin.state.xml ${fresh_xml}")
 
-# The dry path at mix 0 and 0 dB trims: 0.5 -> 0.6875 -> 0.8687744, and a
-# quiet 0.01 -> 0.0149995 -> 0.0224976.
+# With mix at 0 the output is the dry path alone: input trim, cubic soft clip
+# y = 1.5x - 0.5x^3, output trim, soft clip again. At 0 dB trims:
+# 0.5 -> 0.6875 -> 0.8687744, and a quiet 0.01 -> 0.0149995 -> 0.0224976.
 foreach(case IN ITEMS "0.5 0.8687744" "0.01 0.0224976")
     separate_arguments(case)
     list(GET case 0 level)
@@ -168,9 +117,5 @@ if(FORMAT STREQUAL "VST3")
     expect_lines(restored ${loaded_parameters})
 endif()
 
-file(SHA256 "${WORK_DIR}/set.state" set_hash)
-file(SHA256 "${WORK_DIR}/restored.state" restored_hash)
-
-if(NOT set_hash STREQUAL restored_hash)
-    message(SEND_ERROR "${FORMAT}: the state read back after a restore differs from the state restored")
-endif()
+expect_same_file("${WORK_DIR}/set.state" "${WORK_DIR}/restored.state"
+    "the state read back after a restore differs from the state restored")

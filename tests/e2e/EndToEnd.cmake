@@ -1,0 +1,69 @@
+# Shared by the end-to-end scripts, which are run as
+#
+#   cmake -DHOST=<OfflineHost> -DBUNDLE=<.vst3 or .lv2 bundle> -DFORMAT=VST3|LV2
+#         -DWORK_DIR=<scratch directory> -P <script>
+#
+# and include this file first. It checks the variables, empties WORK_DIR
+# (keeping WORK_DIR/home for the case's HOME) and gives run_host and
+# expect_lines. Every expected line must appear whole in the host's output;
+# OfflineHost prints figures to 7 decimals.
+cmake_minimum_required(VERSION 3.22)
+
+foreach(variable IN ITEMS HOST BUNDLE FORMAT WORK_DIR)
+    if(NOT ${variable})
+        message(FATAL_ERROR "${variable} is not set")
+    endif()
+endforeach()
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}/home")
+
+# run_host(<run> <host arguments>...): sets <run>_output, stops on a failure.
+function(run_host run)
+    execute_process(COMMAND "${HOST}" "${BUNDLE}" ${ARGN}
+        RESULT_VARIABLE result
+        OUTPUT_VARIABLE output
+        ERROR_VARIABLE errors)
+
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "${FORMAT} ${run}: OfflineHost ${ARGN} ended with ${result}\n${errors}${output}")
+    endif()
+
+    set(${run}_output "${output}" PARENT_SCOPE)
+endfunction()
+
+# expect_lines(<run> <line>...)
+function(expect_lines run)
+    set(missing "")
+
+    foreach(line IN LISTS ARGN)
+        string(FIND "\n${${run}_output}" "\n${line}\n" at)
+
+        if(at EQUAL -1)
+            string(APPEND missing "\n  ${line}")
+        endif()
+    endforeach()
+
+    if(missing)
+        message(SEND_ERROR "${FORMAT} ${run}: missing lines:${missing}\nOutput was:\n${${run}_output}")
+    endif()
+endfunction()
+
+
+# expect_constant_output(<run> <figure>): every sample of both channels, from
+# the first block on, is the figure, so each channel's minimum and maximum are.
+function(expect_constant_output run figure)
+    expect_lines(${run}
+        "output 0 min ${figure} max ${figure}"
+        "output 1 min ${figure} max ${figure}")
+endfunction()
+
+# expect_same_file(<a> <b> <message>): the two files hold the same bytes.
+function(expect_same_file a b message)
+    file(SHA256 "${a}" a_hash)
+    file(SHA256 "${b}" b_hash)
+
+    if(NOT a_hash STREQUAL b_hash)
+        message(SEND_ERROR "${FORMAT}: ${message}")
+    endif()
+endfunction()
