@@ -27,7 +27,7 @@ void type (juce::Slider& slider, const juce::String& text)
     box->setText (text, juce::sendNotificationSync);
 }
 
-struct EditorFixture : ::testing::Test
+struct OrmelindFormantEditor : ::testing::Test
 {
     OrmelindFormantFilterAudioProcessor processor;
     std::unique_ptr<OrmelindFormantFilterAudioProcessorEditor> editor {
@@ -36,7 +36,7 @@ struct EditorFixture : ::testing::Test
 };
 } // namespace
 
-TEST_F (EditorFixture, sevenKnobsInPlaceWithTheirTexts)
+TEST_F (OrmelindFormantEditor, sevenKnobsInPlaceWithTheirTexts)
 {
     ASSERT_NE (editor, nullptr);
     EXPECT_EQ (editor->getWidth(), 800);
@@ -80,7 +80,7 @@ TEST_F (EditorFixture, sevenKnobsInPlaceWithTheirTexts)
     }
 }
 
-TEST_F (EditorFixture, typedTextIsAppliedAndLimited)
+TEST_F (OrmelindFormantEditor, typedTextIsAppliedAndLimited)
 {
     type (editor->widthSlider, "12");
     EXPECT_FLOAT_EQ (processor.treeState.getRawParameterValue (widthID)->load(), 10.0f);
@@ -103,7 +103,7 @@ TEST_F (EditorFixture, typedTextIsAppliedAndLimited)
     EXPECT_EQ (valueBoxOf (editor->mixSlider)->getText(), "0 %");
 }
 
-TEST_F (EditorFixture, knobsFollowTheParameters)
+TEST_F (OrmelindFormantEditor, knobsFollowTheParameters)
 {
     setParameter (processor, uVowelID, 80.0f);
     EXPECT_DOUBLE_EQ (editor->uVowelSlider.getValue(), 80.0);
@@ -113,7 +113,7 @@ TEST_F (EditorFixture, knobsFollowTheParameters)
     EXPECT_FLOAT_EQ (processor.dsp.inputGainDb.load(), -12.0f);
 }
 
-TEST_F (EditorFixture, artworkIsTheBakedBackground)
+TEST_F (OrmelindFormantEditor, artworkIsTheBakedBackground)
 {
     const auto artwork = juce::ImageCache::getFromMemory (BinaryData::temp_binary_data_1,
                                                            BinaryData::temp_binary_data_1Size);
@@ -135,7 +135,7 @@ TEST_F (EditorFixture, artworkIsTheBakedBackground)
     EXPECT_EQ (rendered.getPixelAt (5, 5), artwork.getPixelAt (10, 10));
 }
 
-TEST_F (EditorFixture, closingAndReopeningLeavesTheProcessorIntact)
+TEST_F (OrmelindFormantEditor, closingAndReopeningLeavesTheProcessorIntact)
 {
     editor->eeVowelSlider.setValue (20.0, juce::sendNotificationSync);
     editor.reset();
