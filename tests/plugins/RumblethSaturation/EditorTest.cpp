@@ -34,7 +34,7 @@ float raw (RumblethVocalSaturationPluginAudioProcessor& processor, const juce::S
     return processor.treeState.getRawParameterValue (id)->load();
 }
 
-struct EditorFixture : ::testing::Test
+struct SaturationEditor : ::testing::Test
 {
     RumblethVocalSaturationPluginAudioProcessor processor;
     std::unique_ptr<RumblethVocalSaturationPluginAudioProcessorEditor> editor {
@@ -43,7 +43,7 @@ struct EditorFixture : ::testing::Test
 };
 } // namespace
 
-TEST_F (EditorFixture, threeKnobsWithValueBoxesToTheRight)
+TEST_F (SaturationEditor, threeKnobsWithValueBoxesToTheRight)
 {
     ASSERT_NE (editor, nullptr);
     EXPECT_EQ (editor->getWidth(), 800);
@@ -89,7 +89,7 @@ TEST_F (EditorFixture, threeKnobsWithValueBoxesToTheRight)
     EXPECT_EQ (lookAndFeel.findColour (juce::Slider::rotarySliderOutlineColourId), juce::Colours::transparentWhite);
 }
 
-TEST_F (EditorFixture, valueTextsFollowTheParameters)
+TEST_F (SaturationEditor, valueTextsFollowTheParameters)
 {
     setParameter (processor, inputID, 12.5f);
     setParameter (processor, mixID, 0.75f);
@@ -105,7 +105,7 @@ TEST_F (EditorFixture, valueTextsFollowTheParameters)
 }
 
 // The suffix may be typed or left out; the knob limits to the range.
-TEST_F (EditorFixture, typedTextIsAppliedAndLimited)
+TEST_F (SaturationEditor, typedTextIsAppliedAndLimited)
 {
     const struct
     {
@@ -136,7 +136,7 @@ TEST_F (EditorFixture, typedTextIsAppliedAndLimited)
 // The artwork is 1600 x 800 RGB, and each knob face lies under the thumb
 // JUCE draws: at the minimum the white thumb sits on the face's cap, at
 // 1.2 pi from twelve o'clock on the thumb's path.
-TEST_F (EditorFixture, artworkAndThumbsLineUp)
+TEST_F (SaturationEditor, artworkAndThumbsLineUp)
 {
     const auto artwork = juce::ImageCache::getFromMemory (BinaryData::temp_binary_data_0,
                                                            BinaryData::temp_binary_data_0Size);
@@ -187,7 +187,7 @@ TEST_F (EditorFixture, artworkAndThumbsLineUp)
     }
 }
 
-TEST_F (EditorFixture, closingAndReopeningLeavesTheProcessorIntact)
+TEST_F (SaturationEditor, closingAndReopeningLeavesTheProcessorIntact)
 {
     editor->inputSlider.setValue (8.0, juce::sendNotificationSync);
     editor.reset();
