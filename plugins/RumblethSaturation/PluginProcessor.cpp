@@ -98,6 +98,7 @@ void RumblethVocalSaturationPluginAudioProcessor::processBlock (juce::AudioBuffe
     if (numChannels == 0 || numSamples == 0)
         return;
 
+    // audio thread: no allocation, no lock.
     // Channel after channel with shared smoothers: a ramp under way carries
     // on into the next channel where the previous one left it.
     for (int channel = 0; channel < numChannels; ++channel)
@@ -108,15 +109,15 @@ void RumblethVocalSaturationPluginAudioProcessor::processBlock (juce::AudioBuffe
         {
             const auto x = samples[n];
 
-            const auto drive = inputSmoother.getNextValue() * 6.0f / 24.0f;
-            const auto shaped = rumbleth::asymmetricSaturate (x * tarnwell::decibelGain (drive));
+            const auto preDriveDb = inputSmoother.getNextValue() * preDriveTimes / preDriveOver;
+            const auto shaped = rumbleth::asymmetricSaturate (x * tarnwell::decibelGain (preDriveDb));
             const auto postGain = tarnwell::decibelGain (inputSmoother.getNextValue());
 
             const auto dry = static_cast<double> (x) * (1.0 - static_cast<double> (mixSmoother.getNextValue()));
             const auto wetShare = mixSmoother.getNextValue();
             const auto outGain = static_cast<double> (tarnwell::decibelGain (outputSmoother.getNextValue()));
 
-            const auto wet = rumbleth::rationalTanh (static_cast<double> (shaped * postGain) * 0.5);
+            const auto wet = rumbleth::rationalTanh (static_cast<double> (shaped * postGain) * secondShaperInputGain);
             samples[n] = static_cast<float> (((dry + static_cast<double> (wet * wetShare)) * makeUpGain) * outGain);
         }
     }

@@ -11,6 +11,12 @@ public:
     using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
     static constexpr double rampSeconds = 0.02;
+    // A quarter of the drive goes before the first shaper, taken as x 6 / 24
+    // in that order; all of it goes after.
+    static constexpr float preDriveTimes = 6.0f;
+    static constexpr float preDriveOver = 24.0f;
+    // The driven signal is halved into the second shaper.
+    static constexpr double secondShaperInputGain = 0.5;
     // Fixed gain after the blend, on the dry path as well as the wet.
     static constexpr double makeUpGain = 2.8;
 
