@@ -21,15 +21,20 @@ its size, its title, its accent colour and where its knobs are:
         ...
       ],
       "section": 284,                   optional: y where the lower, darker band starts
-      "waves":   [276, 134, 248, 80]    optional: a detuned-sine motif in this box
-    }
+      "waves":   [276, 134, 248, 80],   optional: a detuned-sine motif in this box
+      "textbox": "above"                optional: where the value boxes sit,
+    }                                   "above" (the default) or "right"
 
-The knobs are JUCE rotary sliders with an 80 x 20 text box above them, drawn
-with the default look-and-feel whose outline and fill are made transparent:
-only the white thumb dot and the value box show over the artwork. Each knob
-face is centred on the dial JUCE computes from the bounds, large enough to
-carry the thumb, with the scale ticks around it on the rotary arc; the value
-box gets a dark well behind it so its white text stays readable.
+A knob may name its own "textbox" ("above" or "right"), which wins over the
+editor's.
+
+The knobs are JUCE rotary sliders with an 80 x 20 text box above them (or to
+their right), drawn with the default look-and-feel whose outline and fill are
+made transparent: only the white thumb dot and the value box show over the
+artwork. Each knob face is centred on the dial JUCE computes from the bounds,
+large enough to carry the thumb, with the scale ticks around it on the rotary
+arc; the value box gets a dark well behind it so its white text stays
+readable.
 
 Palette and type scale (editor points; the artwork is drawn at `scale`):
     panel      #262b31 -> #1b1f23 top to bottom, lower band #16191c
@@ -71,6 +76,7 @@ DEFAULT_ACCENT = "#5ec4b6"
 ROTARY_START = 1.2 * math.pi
 ROTARY_END = 2.8 * math.pi
 TEXT_BOX_W, TEXT_BOX_H = 80, 20
+TEXT_BOX_POSITIONS = ("above", "right")
 DIAL_MARGIN = 10
 TICKS = 11
 TICK_LENGTH = 3.0
@@ -82,18 +88,30 @@ def fmt(v):
 
 
 class Knob:
-    def __init__(self, caption, bounds):
+    def __init__(self, caption, bounds, textbox="above"):
         self.caption = caption.upper()
         self.x, self.y, self.w, self.h = bounds
+        if textbox not in TEXT_BOX_POSITIONS:
+            raise ValueError(f"{self.caption}: textbox must be one of {', '.join(TEXT_BOX_POSITIONS)}, not {textbox!r}")
 
-        box_w = max(0, min(TEXT_BOX_W, self.w))
-        box_h = max(0, min(TEXT_BOX_H, self.h - 15))
-        self.box = (self.x + (self.w - box_w) // 2, self.y, box_w, box_h)
+        if textbox == "right":
+            # TextBoxRight: the box keeps 30 points of width for the dial,
+            # sits at the right edge, centred vertically; the dial is what is
+            # left to its left.
+            box_w = max(0, min(TEXT_BOX_W, self.w - 30))
+            box_h = max(0, min(TEXT_BOX_H, self.h))
+            self.box = (self.x + self.w - box_w, self.y + (self.h - box_h) // 2, box_w, box_h)
+            dial = (self.x, self.y, self.w - box_w, self.h)
+        else:
+            box_w = max(0, min(TEXT_BOX_W, self.w))
+            box_h = max(0, min(TEXT_BOX_H, self.h - 15))
+            self.box = (self.x + (self.w - box_w) // 2, self.y, box_w, box_h)
+            dial = (self.x, self.y + box_h, self.w, self.h - box_h)
 
-        dial_w = self.w - 2 * DIAL_MARGIN
-        dial_h = self.h - box_h - 2 * DIAL_MARGIN
-        self.cx = self.x + self.w / 2
-        self.cy = self.y + box_h + (self.h - box_h) / 2
+        dial_w = dial[2] - 2 * DIAL_MARGIN
+        dial_h = dial[3] - 2 * DIAL_MARGIN
+        self.cx = dial[0] + dial[2] / 2
+        self.cy = dial[1] + dial[3] / 2
         radius = min(dial_w, dial_h) / 2
         line = min(8.0, radius * 0.5)
         self.thumb_path = radius - line / 2  # where the thumb's centre travels
@@ -101,10 +119,14 @@ class Knob:
 
         self.cap = self.thumb_path + self.thumb + 0.75
         self.tick_in = self.cap + 1.75
-        # The scale stops short of the value box above the dial.
-        self.tick_out = min(self.tick_in + TICK_LENGTH, self.cy - (self.y + box_h) - 0.5)
+        # The scale stops short of the value box beside the dial.
+        if textbox == "right":
+            self.tick_out = min(self.tick_in + TICK_LENGTH, self.box[0] - self.cx - 0.5)
+        else:
+            self.tick_out = min(self.tick_in + TICK_LENGTH, self.cy - (self.y + box_h) - 0.5)
         if self.tick_out - self.tick_in < 1.5:
-            raise ValueError(f"{self.caption}: no room for the scale under its value box")
+            where = "beside" if textbox == "right" else "under"
+            raise ValueError(f"{self.caption}: no room for the scale {where} its value box")
 
         self.large = 2 * radius >= LARGE_DIAL
         self.caption_size = 11.0 if self.large else 9.0
@@ -200,7 +222,8 @@ def build_svg(desc, source="its JSON description"):
     width, height = desc["editor"]
     scale = desc.get("scale", 2)
     accent = desc.get("accent", DEFAULT_ACCENT)
-    knobs = [Knob(k["caption"], k["bounds"]) for k in desc["knobs"]]
+    textbox = desc.get("textbox", "above")
+    knobs = [Knob(k["caption"], k["bounds"], k.get("textbox", textbox)) for k in desc["knobs"]]
 
     problems = check_layout(knobs, width, height)
     if problems:
