@@ -48,8 +48,13 @@ else()
 endif()
 
 # A fresh instance: name, parameters, the state block down to the plug-in's
-# own. Its input, a constant 0.5, has no top end once the filters have
-# settled, so it leaves through the soft clip alone: 0.6875.
+# own, and its output for a constant 0.5. The first sample is the step into
+# the filters at 8 kHz from the start: 0.5 x 0.531014 (high-pass) on the
+# left, 0.5 x 0.291972 (band-pass) on the right. "air" ramps up from 0 over
+# 960 steps shared by the channels in turn: the left channel's first sample
+# takes step 1 (boost 1.00144), the right channel's first sample, after the
+# left channel's 512, step 513 (boost 2.0920). Once the filters settle a
+# constant has no top end and leaves through the soft clip alone: 0.6875.
 run_host(fresh)
 expect_lines(fresh
     "format ${FORMAT}"
@@ -57,6 +62,8 @@ expect_lines(fresh
     "loaded.parameters 4"
     ${fresh_parameters}
     ${fresh_wrapping}
+    "output 0 sample 0 0.9701415"
+    "output 1 sample 0 0.9922566"
     "output 0 sample 4799 0.6875000"
     "output 1 sample 4799 0.6875000"
     "plugin.state.bytes ${fresh_block_bytes}"

@@ -293,6 +293,26 @@ TEST (BrisvaneAir, rampStepsPerSampleAndBlock)
     expectSame ("empty blocks");
 }
 
+// A fresh instance at the defaults, a constant 0.5 at 48 kHz in blocks of
+// 512: the first sample of each channel is the step into its filter at
+// 8 kHz (x 0.531014 high-pass, x 0.291972 band-pass). "air" ramps up from 0
+// over 960 steps: the left channel's first sample takes step 1, the right
+// channel's first sample goes on from the left channel's 512 and takes step
+// 513, a boost of 2.092 instead of 1.001.
+TEST (BrisvaneAir, rightChannelContinuesTheAirRamp)
+{
+    BrisvaneAirEnhancerAudioProcessor processor;
+    ProcessorRunner runner (processor, 48000.0, 512);
+    const auto result = runner.processConstant (0.5f, 4800);
+
+    EXPECT_NEAR (result.getSample (0, 0), 0.9701415f, 1.0e-6f);
+    EXPECT_NEAR (result.getSample (1, 0), 0.9922566f, 1.0e-6f);
+
+    // Settled, a constant has no top end: the soft clip alone.
+    EXPECT_EQ (result.getSample (0, 4799), 0.6875f);
+    EXPECT_EQ (result.getSample (1, 4799), 0.6875f);
+}
+
 // The processor against the plain reference, through ramps of all three
 // parameters, in stereo and mono, with blocks of varied sizes: the same
 // samples, so the channels meet the ramps where the reference does.
