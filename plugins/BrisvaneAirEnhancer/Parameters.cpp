@@ -1,5 +1,7 @@
 #include "Parameters.h"
 
+#include "shell/ParameterText.h"
+
 #include <cmath>
 
 const juce::String airID = "air";
@@ -37,5 +39,11 @@ float frequencyTextToValue (const juce::String& text)
     }
 
     const auto value = static_cast<float> (number.getDoubleValue() * scale);
-    return std::isfinite (value) ? value : 0.0f;
+    return std::isnan (value) ? 0.0f : value;
+}
+
+float numberTextToValue (const juce::String& text)
+{
+    const auto value = tarnwell::parameterTextToValue (text);
+    return std::isnan (value) ? 0.0f : value;
 }

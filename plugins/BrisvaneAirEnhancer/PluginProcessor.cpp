@@ -16,22 +16,24 @@ BrisvaneAirEnhancerAudioProcessor::~BrisvaneAirEnhancerAudioProcessor() = defaul
 
 juce::AudioProcessorValueTreeState::ParameterLayout BrisvaneAirEnhancerAudioProcessor::createParameterLayout()
 {
-    using tarnwell::makeTextRuleParameter;
-
-    auto freq = std::make_unique<juce::AudioParameterFloat> (
-        juce::ParameterID { freqID, 1 },
-        freqName,
-        juce::NormalisableRange<float> (6000.0f, 15000.0f, 0.01f, 1.0f),
-        8000.0f,
-        juce::String(),
-        juce::AudioProcessorParameter::genericParameter,
-        std::function<juce::String (float, int)> (frequencyValueToText),
-        std::function<float (const juce::String&)> (frequencyTextToValue));
+    const auto parameter = [] (const juce::String& id, const juce::String& name, float minimum, float maximum,
+                               float defaultValue, juce::String (*toText) (float, int),
+                               float (*fromText) (const juce::String&)) {
+        return std::make_unique<juce::AudioParameterFloat> (
+            juce::ParameterID { id, 1 },
+            name,
+            juce::NormalisableRange<float> (minimum, maximum, 0.01f, 1.0f),
+            defaultValue,
+            juce::String(),
+            juce::AudioProcessorParameter::genericParameter,
+            std::function<juce::String (float, int)> (toText),
+            std::function<float (const juce::String&)> (fromText));
+    };
 
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    layout.add (makeTextRuleParameter (airID, airName, 0.0f, 100.0f, 50.0f),
-                std::move (freq),
-                makeTextRuleParameter (gainID, gainName, -24.0f, 24.0f, 0.0f));
+    layout.add (parameter (airID, airName, 0.0f, 100.0f, 50.0f, tarnwell::parameterValueToText, numberTextToValue),
+                parameter (freqID, freqName, 6000.0f, 15000.0f, 8000.0f, frequencyValueToText, frequencyTextToValue),
+                parameter (gainID, gainName, -24.0f, 24.0f, 0.0f, tarnwell::parameterValueToText, numberTextToValue));
     return layout;
 }
 

@@ -97,9 +97,17 @@ TEST_F (AirEditorFixture, typedTextIsAppliedAndLimited)
     EXPECT_EQ (raw (airID), 75.0f);
     EXPECT_EQ (valueBoxOf (editor->airSlider)->getText(), "75.00 %");
 
+    // Text that reads as not-a-number is 0, like text without a number.
+    type (editor->airSlider, "nan");
+    EXPECT_EQ (raw (airID), 0.0f);
+    EXPECT_EQ (valueBoxOf (editor->airSlider)->getText(), "0 %");
+    type (editor->gainSlider, "-nan dB");
+    EXPECT_EQ (raw (gainID), 0.0f);
+
     const std::pair<const char*, float> frequencies[] = {
         { "12 kHz", 12000.0f }, { "12.5kHz", 12500.0f }, { "9000", 9000.0f },
         { "12", 6000.0f },      { "abc", 6000.0f },      { "20 kHz", 15000.0f },
+        { "nan kHz", 6000.0f },
     };
 
     for (const auto& [text, hertz] : frequencies)

@@ -189,7 +189,7 @@ TEST (BrisvaneAir, frequencyTexts)
     auto* freq = processor.getParameters()[1];
     const std::pair<const char*, float> limited[] = {
         { "12.5 kHz", 12500.0f }, { "9000", 9000.0f }, { "12", 6000.0f },
-        { "abc", 6000.0f },       { "40 kHz", 15000.0f }, { "nan", 6000.0f },
+        { "abc", 6000.0f },       { "40 kHz", 15000.0f }, { "nan", 6000.0f },  { "1e99 kHz", 15000.0f },
     };
 
     for (const auto& [text, hertz] : limited)
