@@ -13,25 +13,25 @@ const juce::String gainName = "Gain";
 
 namespace
 {
-constexpr double hertzPerKilohertz = 1000.0;
+constexpr float hertzPerKilohertz = 1000.0f;
 constexpr int frequencyTextDecimals = 2;
 } // namespace
 
 juce::String frequencyValueToText (float hertz, int)
 {
-    return juce::String (static_cast<double> (hertz / 1000.0f), frequencyTextDecimals) + " kHz";
+    return juce::String (static_cast<double> (hertz / hertzPerKilohertz), frequencyTextDecimals) + " kHz";
 }
 
 float frequencyTextToValue (const juce::String& text)
 {
     const auto trimmed = text.trim();
     auto number = trimmed;
-    auto scale = 1.0;
+    auto scale = 1.0; // hertz per unit of the text
 
     if (trimmed.endsWithIgnoreCase ("khz"))
     {
         number = trimmed.dropLastCharacters (3);
-        scale = hertzPerKilohertz;
+        scale = static_cast<double> (hertzPerKilohertz);
     }
     else if (trimmed.endsWithIgnoreCase ("hz"))
     {
