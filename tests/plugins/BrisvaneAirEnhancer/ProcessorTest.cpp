@@ -534,6 +534,24 @@ TEST (BrisvaneAir, lowSampleRatesStayStableAndFinite)
     }
 }
 
+// A rate of 0 leaves the ramps unset (changes then jump) and designs no
+// filter: the default filters pass the signal and nothing turns non-finite.
+TEST (BrisvaneAir, zeroRateDesignsNothing)
+{
+    BrisvaneAirEnhancerAudioProcessor processor;
+    processor.prepareToPlay (0.0, 256);
+    setParameter (processor, airID, 20.0f);
+
+    auto buffer = noise (2, 256);
+    const auto input = buffer;
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+
+    EXPECT_EQ (processor.exciter.airSmoother.getCurrentValue(), 20.0f);
+    const auto x = input.getSample (0, 10);
+    EXPECT_EQ (buffer.getSample (0, 10), Exciter::exciteSample (x, x, 20.0f, 0.0f, 0.0f));
+}
+
 // A settled instance with the filter at its setting: the left channel is the
 // high-pass top, the right the band-pass top, each excited per sample.
 TEST (BrisvaneAir, channelsUseTheirOwnFilters)
