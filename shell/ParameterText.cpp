@@ -39,7 +39,10 @@ float parameterTextToValue (const juce::String& text)
     if (text == "0")
         return 0.0f;
 
-    return static_cast<float> (text.getDoubleValue());
+    // A text such as "nan" reads as not-a-number, which the parameter's range
+    // would pass on to the signal path; it reads as 0 like any other non-number.
+    const auto value = static_cast<float> (text.getDoubleValue());
+    return std::isnan (value) ? 0.0f : value;
 }
 
 std::unique_ptr<juce::AudioParameterFloat> makeTextRuleParameter (const juce::String& id,
@@ -49,6 +52,18 @@ std::unique_ptr<juce::AudioParameterFloat> makeTextRuleParameter (const juce::St
                                                                   float defaultValue,
                                                                   float interval)
 {
+    return makeFloatParameter (id, name, minimum, maximum, defaultValue, parameterValueToText, parameterTextToValue, interval);
+}
+
+std::unique_ptr<juce::AudioParameterFloat> makeFloatParameter (const juce::String& id,
+                                                               const juce::String& name,
+                                                               float minimum,
+                                                               float maximum,
+                                                               float defaultValue,
+                                                               ValueToText valueToText,
+                                                               TextToValue textToValue,
+                                                               float interval)
+{
     return std::make_unique<juce::AudioParameterFloat> (
         juce::ParameterID { id, 1 },
         name,
@@ -56,7 +71,7 @@ std::unique_ptr<juce::AudioParameterFloat> makeTextRuleParameter (const juce::St
         defaultValue,
         juce::String(),
         juce::AudioProcessorParameter::genericParameter,
-        std::function<juce::String (float, int)> (parameterValueToText),
-        std::function<float (const juce::String&)> (parameterTextToValue));
+        std::function<juce::String (float, int)> (valueToText),
+        std::function<float (const juce::String&)> (textToValue));
 }
 } // namespace tarnwell

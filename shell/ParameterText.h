@@ -12,7 +12,8 @@ juce::String formatFixed (double value, int decimals);
 // from zero. The length limit is ignored: the whole text is returned.
 juce::String parameterValueToText (float value, int maximumStringLength);
 
-// The text's leading number, 0 where it does not start with one.
+// The text's leading number, 0 where it does not start with one (or reads as
+// not-a-number).
 float parameterTextToValue (const juce::String& text);
 
 // A linear float parameter with version hint 1, interval 0.01 unless given,
@@ -23,4 +24,17 @@ std::unique_ptr<juce::AudioParameterFloat> makeTextRuleParameter (const juce::St
                                                                   float maximum,
                                                                   float defaultValue,
                                                                   float interval = 0.01f);
+
+using ValueToText = juce::String (*) (float value, int maximumStringLength);
+using TextToValue = float (*) (const juce::String& text);
+
+// The same parameter with texts of its own.
+std::unique_ptr<juce::AudioParameterFloat> makeFloatParameter (const juce::String& id,
+                                                               const juce::String& name,
+                                                               float minimum,
+                                                               float maximum,
+                                                               float defaultValue,
+                                                               ValueToText valueToText,
+                                                               TextToValue textToValue,
+                                                               float interval = 0.01f);
 } // namespace tarnwell

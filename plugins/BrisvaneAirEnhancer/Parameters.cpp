@@ -1,7 +1,5 @@
 #include "Parameters.h"
 
-#include "shell/ParameterText.h"
-
 #include <cmath>
 
 const juce::String airID = "air";
@@ -39,11 +37,5 @@ float frequencyTextToValue (const juce::String& text)
     }
 
     const auto value = static_cast<float> (number.getDoubleValue() * scale);
-    return std::isnan (value) ? 0.0f : value;
-}
-
-float numberTextToValue (const juce::String& text)
-{
-    const auto value = tarnwell::parameterTextToValue (text);
     return std::isnan (value) ? 0.0f : value;
 }

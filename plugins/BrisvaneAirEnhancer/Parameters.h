@@ -17,7 +17,3 @@ juce::String frequencyValueToText (float hertz, int maximumStringLength);
 // without a number, or that reads as not-a-number, gives 0.
 float frequencyTextToValue (const juce::String& text);
 
-// The suite's text rule for "air" and "gain" (the leading number), except that
-// text reading as not-a-number ("nan") gives 0 rather than reaching the
-// parameter.
-float numberTextToValue (const juce::String& text);

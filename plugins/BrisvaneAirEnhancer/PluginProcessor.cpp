@@ -16,24 +16,13 @@ BrisvaneAirEnhancerAudioProcessor::~BrisvaneAirEnhancerAudioProcessor() = defaul
 
 juce::AudioProcessorValueTreeState::ParameterLayout BrisvaneAirEnhancerAudioProcessor::createParameterLayout()
 {
-    const auto parameter = [] (const juce::String& id, const juce::String& name, float minimum, float maximum,
-                               float defaultValue, juce::String (*toText) (float, int),
-                               float (*fromText) (const juce::String&)) {
-        return std::make_unique<juce::AudioParameterFloat> (
-            juce::ParameterID { id, 1 },
-            name,
-            juce::NormalisableRange<float> (minimum, maximum, 0.01f, 1.0f),
-            defaultValue,
-            juce::String(),
-            juce::AudioProcessorParameter::genericParameter,
-            std::function<juce::String (float, int)> (toText),
-            std::function<float (const juce::String&)> (fromText));
-    };
+    using tarnwell::makeFloatParameter;
+    using tarnwell::makeTextRuleParameter;
 
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    layout.add (parameter (airID, airName, 0.0f, 100.0f, 50.0f, tarnwell::parameterValueToText, numberTextToValue),
-                parameter (freqID, freqName, 6000.0f, 15000.0f, 8000.0f, frequencyValueToText, frequencyTextToValue),
-                parameter (gainID, gainName, -24.0f, 24.0f, 0.0f, tarnwell::parameterValueToText, numberTextToValue));
+    layout.add (makeTextRuleParameter (airID, airName, 0.0f, 100.0f, 50.0f),
+                makeFloatParameter (freqID, freqName, 6000.0f, 15000.0f, 8000.0f, frequencyValueToText, frequencyTextToValue),
+                makeTextRuleParameter (gainID, gainName, -24.0f, 24.0f, 0.0f));
     return layout;
 }
 

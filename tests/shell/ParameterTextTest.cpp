@@ -40,6 +40,7 @@ TEST (ParameterText, textToValueTable)
     const std::pair<const char*, float> cases[] = {
         { "0", 0.0f },     { "0.0", 0.0f },   { "abc", 0.0f }, { " 12.5", 12.5f }, { "7.5 Hz", 7.5f },
         { "-3", -3.0f },   { "1e1", 10.0f },  { "", 0.0f },    { "0.60", 0.6f },   { "+4", 4.0f },
+        { "nan", 0.0f },   { "-nan dB", 0.0f },
     };
 
     for (const auto& [text, value] : cases)
