@@ -60,7 +60,7 @@ void click (juce::Button& button)
     ASSERT_FALSE (button.isDown());
 }
 
-struct EditorFixture : ::testing::Test
+struct WavorelEditor : ::testing::Test
 {
     WavorelPitchVibratoAudioProcessor processor;
     std::unique_ptr<WavorelPitchVibratoAudioProcessorEditor> editor { open() };
@@ -90,7 +90,7 @@ struct EditorFixture : ::testing::Test
 };
 } // namespace
 
-TEST_F (EditorFixture, controlsInPlaceWithTheirTexts)
+TEST_F (WavorelEditor, controlsInPlaceWithTheirTexts)
 {
     ASSERT_NE (editor, nullptr);
     EXPECT_EQ (editor->getWidth(), 800);
@@ -130,7 +130,7 @@ TEST_F (EditorFixture, controlsInPlaceWithTheirTexts)
     expectSynced (true);
 }
 
-TEST_F (EditorFixture, openingWithSyncOffShowsTheFreeRate)
+TEST_F (WavorelEditor, openingWithSyncOffShowsTheFreeRate)
 {
     editor.reset();
     setParameter (processor, syncID, 0.0f);
@@ -140,7 +140,7 @@ TEST_F (EditorFixture, openingWithSyncOffShowsTheFreeRate)
     EXPECT_EQ (valueBoxOf (editor->speedSlider)->getText(), "1.00 Hz");
 }
 
-TEST_F (EditorFixture, clickFlipsSyncTheArtAndTheKnobs)
+TEST_F (WavorelEditor, clickFlipsSyncTheArtAndTheKnobs)
 {
     const auto onColour = switchTrackColour();
 
@@ -165,7 +165,7 @@ TEST_F (EditorFixture, clickFlipsSyncTheArtAndTheKnobs)
 // A change of "sync" made on the message thread from outside the editor
 // reaches the button's attachment before the tree has its new raw value:
 // the knobs follow the button, not the stale tree.
-TEST_F (EditorFixture, knobsFollowSyncChangedOnTheMessageThread)
+TEST_F (WavorelEditor, knobsFollowSyncChangedOnTheMessageThread)
 {
     auto rule = editor->syncButton.onClick;
     float rawSeen = -1.0f;
@@ -191,7 +191,7 @@ TEST_F (EditorFixture, knobsFollowSyncChangedOnTheMessageThread)
 
 // From another thread (host automation) the change reaches the editor later,
 // on the message thread.
-TEST_F (EditorFixture, knobsFollowSyncChangedOnAnotherThread)
+TEST_F (WavorelEditor, knobsFollowSyncChangedOnAnotherThread)
 {
     std::thread automation ([this] { setParameter (processor, syncID, 0.0f); });
     automation.join();
@@ -204,7 +204,7 @@ TEST_F (EditorFixture, knobsFollowSyncChangedOnAnotherThread)
     expectSynced (true);
 }
 
-TEST_F (EditorFixture, typedTextIsApplied)
+TEST_F (WavorelEditor, typedTextIsApplied)
 {
     type (editor->speedSyncedSlider, "1/8 D");
     EXPECT_EQ (raw (speedSyncedID), 11.0f);
@@ -230,7 +230,7 @@ TEST_F (EditorFixture, typedTextIsApplied)
     EXPECT_FLOAT_EQ (processor.dsp.speedHz.load(), 4.2f);
 }
 
-TEST_F (EditorFixture, artworkIsBakedAndRendered)
+TEST_F (WavorelEditor, artworkIsBakedAndRendered)
 {
     const auto background = juce::ImageCache::getFromMemory (BinaryData::temp_binary_data_0,
                                                              BinaryData::temp_binary_data_0Size);
@@ -261,7 +261,7 @@ TEST_F (EditorFixture, artworkIsBakedAndRendered)
     EXPECT_EQ (rendered.getPixelAt (5, 5), background.getPixelAt (10, 10));
 }
 
-TEST_F (EditorFixture, closingAndReopeningLeavesTheProcessorIntact)
+TEST_F (WavorelEditor, closingAndReopeningLeavesTheProcessorIntact)
 {
     editor->mixSlider.setValue (60.0, juce::sendNotificationSync);
     editor.reset();
