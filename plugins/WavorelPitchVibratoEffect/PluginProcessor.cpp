@@ -87,8 +87,8 @@ void WavorelPitchVibratoAudioProcessor::processBlock (juce::AudioBuffer<float>& 
 
     juce::Optional<double> bpm;
 
-    if (auto* playHead = getPlayHead())
-        if (const auto position = playHead->getPosition())
+    if (auto* head = getPlayHead())
+        if (const auto position = head->getPosition())
             bpm = position->getBpm();
 
     dsp.hostTempo = Effect::tempoFromHost (bpm);

@@ -98,7 +98,9 @@ TEST (WavorelVibrato, identityAndParameters)
         EXPECT_TRUE (p->isAutomatable());
 
         if (i != 1)
+        {
             EXPECT_FLOAT_EQ (p->getNormalisableRange().interval, expected[i].interval) << expected[i].id;
+        }
     }
 
     EXPECT_NE (dynamic_cast<juce::AudioParameterBool*> (parameters[1]), nullptr);
