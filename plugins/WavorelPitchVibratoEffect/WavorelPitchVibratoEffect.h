@@ -77,11 +77,11 @@ public:
 
     // Each limit is written so that a value that is not a number falls to
     // the lower bound instead of reaching the delay and the LFO.
-    void setDepthMs (float ms) noexcept { depthMs.store (ms >= minimumDepthMs ? juce::jmin (ms, maximumDepthMs) : minimumDepthMs, std::memory_order_relaxed); }
-    void setSync (float value) noexcept { syncValue.store (value, std::memory_order_relaxed); }
-    void setSpeedHz (float hz) noexcept { speedHz.store (hz >= 0.0f ? juce::jmin (hz, maximumSpeedHz) : 0.0f, std::memory_order_relaxed); }
-    void setSpeedSyncedIndex (float index) noexcept { speedSyncedIndex.store (index >= 0.0f ? juce::jmin (index, (float) lastNoteIndex) : 0.0f, std::memory_order_relaxed); }
-    void setMixPercent (float percent) noexcept { mixPercent.store (percent >= 0.0f ? juce::jmin (percent, maximumMixPercent) : 0.0f, std::memory_order_relaxed); }
+    void setDepthMs (float ms) noexcept { store (depthMs, ms >= minimumDepthMs ? juce::jmin (ms, maximumDepthMs) : minimumDepthMs); }
+    void setSync (float value) noexcept { store (syncValue, value); }
+    void setSpeedHz (float hz) noexcept { store (speedHz, hz >= 0.0f ? juce::jmin (hz, maximumSpeedHz) : 0.0f); }
+    void setSpeedSyncedIndex (float index) noexcept { store (speedSyncedIndex, index >= 0.0f ? juce::jmin (index, (float) lastNoteIndex) : 0.0f); }
+    void setMixPercent (float percent) noexcept { store (mixPercent, percent >= 0.0f ? juce::jmin (percent, maximumMixPercent) : 0.0f); }
 
     float sampleRate = 44100.0f;
     float hostTempo = defaultTempoBpm; // audio thread only
@@ -188,7 +188,12 @@ public:
 private:
     static int noteIndex (float value) noexcept
     {
-        return value >= 0.0f ? juce::jmin ((int) juce::jmin (value, (float) lastNoteIndex), lastNoteIndex) : 0;
+        return value >= 0.0f ? (int) juce::jmin (value, (float) lastNoteIndex) : 0;
+    }
+
+    static void store (std::atomic<float>& field, float value) noexcept
+    {
+        field.store (value, std::memory_order_relaxed);
     }
 
     // Channels that join start from silence; channels that leave keep
