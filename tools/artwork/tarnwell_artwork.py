@@ -22,8 +22,12 @@ its size, its title, its accent colour and where its knobs are:
       ],
       "section": 284,                   optional: y where the lower, darker band starts
       "waves":   [276, 134, 248, 80],   optional: a detuned-sine motif in this box
-      "textbox": "above"                optional: where the value boxes sit,
-    }                                   "above" (the default) or "right"
+      "textbox": "above",               optional: where the value boxes sit,
+                                        "above" (the default) or "right"
+      "labels":  [                      optional: captions for controls other than
+        {"text": "Sync", "at": [537, 363]}  knobs (a button), left-aligned on this baseline
+      ]
+    }
 
 A knob may name its own "textbox" ("above" or "right"), which wins over the
 editor's.
@@ -218,6 +222,19 @@ def waves_svg(box, accent):
     return out
 
 
+def label_svg(label, width, height):
+    """A caption in the knobs' small style, for a control that is not a knob."""
+    text = label["text"].upper()
+    x, y = label["at"]
+    size = 9.0
+    tracking = 0.14 * size
+    right = x + len(text) * 0.70 * size + tracking * (len(text) - 1)
+    if x < 0 or y - 0.73 * size < 0 or right > width or y > height - 4:
+        raise ValueError(f"label {text} leaves the editor")
+    return [f'<text x="{fmt(x)}" y="{fmt(y)}" font-size="{fmt(size)}" font-weight="600" '
+            f'letter-spacing="{fmt(tracking)}" fill="{TEXT}">{escape(text)}</text>']
+
+
 def build_svg(desc, source="its JSON description"):
     width, height = desc["editor"]
     scale = desc.get("scale", 2)
@@ -277,6 +294,9 @@ def build_svg(desc, source="its JSON description"):
 
     for k in knobs:
         s.extend(knob_svg(k, accent))
+
+    for label in desc.get("labels", []):
+        s.extend(label_svg(label, width, height))
 
     s.append("</g>")
     s.append("</svg>")
