@@ -1,5 +1,7 @@
-// How long the chorus takes to process a block, driven the way a host drives
+// How long one plug-in takes to process a block, driven the way a host drives
 // it: stereo at 48 kHz, default parameters, a continuous non-silent signal.
+// Built once per plug-in: TARNWELL_BENCHMARK_PROCESSOR names its processor
+// class, and its PluginProcessor.h is the one on the include path.
 //
 // Besides the time per block (the Time column, wall clock), each block size
 // reports two counters taken from the same wall-clock measurement:
@@ -49,7 +51,7 @@ void processBlock (benchmark::State& state)
 {
     const auto blockSize = static_cast<int> (state.range (0));
 
-    HalvennaAnalogChorusAudioProcessor processor;
+    TARNWELL_BENCHMARK_PROCESSOR processor;
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor.prepareToPlay (sampleRate, blockSize);
 
@@ -58,12 +60,7 @@ void processBlock (benchmark::State& state)
     juce::MidiBuffer midi;
     int position = 0;
 
-    const auto started = std::chrono::steady_clock::now();
-
-    for (auto _ : state)
-    {
-        // The next block of the stream, as a host's input would arrive. The
-        // copy is a few hundred nanoseconds at most, small beside the chorus.
+    const auto nextBlock = [&] {
         if (position + blockSize > source.getNumSamples())
             position = 0;
 
@@ -71,6 +68,23 @@ void processBlock (benchmark::State& state)
             block.copyFrom (channel, 0, source, channel, position, blockSize);
 
         position += blockSize;
+    };
+
+    // Half a second first, untimed, so that delay lines are filled and ramps
+    // have settled before the measured blocks.
+    for (int done = 0; done < static_cast<int> (0.5 * sampleRate); done += blockSize)
+    {
+        nextBlock();
+        processor.processBlock (block, midi);
+    }
+
+    const auto started = std::chrono::steady_clock::now();
+
+    for (auto _ : state)
+    {
+        // The next block of the stream, as a host's input would arrive. The
+        // copy is a few hundred nanoseconds at most, small beside the effect.
+        nextBlock();
 
         processor.processBlock (block, midi);
         benchmark::DoNotOptimize (block.getReadPointer (0));
@@ -86,10 +100,10 @@ void processBlock (benchmark::State& state)
         state.counters["realtime_factor"] = audioSeconds / elapsed.count();
     }
 
-    // A chorus that had gone silent or blown up would be quick for the wrong
+    // An effect that had gone silent or blown up would be quick for the wrong
     // reason.
     if (block.getMagnitude (0, blockSize) <= 0.0f || ! std::isfinite (block.getMagnitude (0, blockSize)))
-        state.SkipWithError ("the chorus's output is silent or not finite");
+        state.SkipWithError ("the output is silent or not finite");
 
     state.SetLabel ("stereo 48 kHz");
 }
