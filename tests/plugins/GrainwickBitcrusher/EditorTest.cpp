@@ -34,7 +34,7 @@ void type (juce::Slider& slider, const juce::String& text)
     box->setText (text, juce::sendNotificationSync);
 }
 
-struct EditorFixture : ::testing::Test
+struct GrainwickBitcrusherEditor : ::testing::Test
 {
     GrainwickVocalBitCrusherPluginAudioProcessor processor;
     std::unique_ptr<Editor> editor { dynamic_cast<Editor*> (processor.createEditor()) };
@@ -43,7 +43,7 @@ struct EditorFixture : ::testing::Test
 };
 } // namespace
 
-TEST_F (EditorFixture, threeKnobsInPlaceWithTheirTexts)
+TEST_F (GrainwickBitcrusherEditor, threeKnobsInPlaceWithTheirTexts)
 {
     ASSERT_NE (editor, nullptr);
     EXPECT_EQ (editor->getWidth(), 800);
@@ -89,7 +89,7 @@ TEST_F (EditorFixture, threeKnobsInPlaceWithTheirTexts)
     EXPECT_EQ (lookAndFeel.findColour (juce::Slider::rotarySliderFillColourId), juce::Colours::transparentWhite);
 }
 
-TEST_F (EditorFixture, valueBoxesShowTwoDecimalsAndTheSuffix)
+TEST_F (GrainwickBitcrusherEditor, valueBoxesShowTwoDecimalsAndTheSuffix)
 {
     setParameter (processor, bitDepthCrushID, 37.5f);
     setParameter (processor, volumeID, 6.0f);
@@ -100,7 +100,7 @@ TEST_F (EditorFixture, valueBoxesShowTwoDecimalsAndTheSuffix)
     EXPECT_EQ (textOf (editor->mixSlider), "100.00 %");
 }
 
-TEST_F (EditorFixture, typedTextIsAppliedAndLimited)
+TEST_F (GrainwickBitcrusherEditor, typedTextIsAppliedAndLimited)
 {
     type (editor->bitDepthSlider, "37.5");
     EXPECT_EQ (raw (bitDepthCrushID), 37.5f);
@@ -128,7 +128,7 @@ TEST_F (EditorFixture, typedTextIsAppliedAndLimited)
     EXPECT_EQ (processor.distortion.mixSmoother.getTargetValue(), 0.0f);
 }
 
-TEST_F (EditorFixture, draggingTurnsTheKnob)
+TEST_F (GrainwickBitcrusherEditor, draggingTurnsTheKnob)
 {
     auto& knob = editor->volumeSlider;
     const auto centre = knob.getLocalBounds().getCentre().toFloat();
@@ -148,7 +148,7 @@ TEST_F (EditorFixture, draggingTurnsTheKnob)
     EXPECT_EQ ((float) knob.getValue(), raw (volumeID));
 }
 
-TEST_F (EditorFixture, artworkIsTheBakedBackground)
+TEST_F (GrainwickBitcrusherEditor, artworkIsTheBakedBackground)
 {
     const auto artwork = juce::ImageCache::getFromMemory (BinaryData::temp_binary_data_0,
                                                            BinaryData::temp_binary_data_0Size);
@@ -172,7 +172,7 @@ TEST_F (EditorFixture, artworkIsTheBakedBackground)
     EXPECT_EQ (rendered.getPixelAt (790, 490), artwork.getPixelAt (1580, 980));
 }
 
-TEST_F (EditorFixture, closingAndReopeningLeavesTheProcessorIntact)
+TEST_F (GrainwickBitcrusherEditor, closingAndReopeningLeavesTheProcessorIntact)
 {
     editor->mixSlider.setValue (40.0, juce::sendNotificationSync);
     EXPECT_EQ (raw (mixID), 40.0f);
