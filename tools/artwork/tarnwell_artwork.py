@@ -22,6 +22,8 @@ its size, its title, its accent colour and where its knobs are:
       ],
       "section": 284,                   optional: y where the lower, darker band starts
       "waves":   [276, 134, 248, 80],   optional: a detuned-sine motif in this box
+      "steps":   [300, 185, 200, 100],  optional: a sine and its coarsely quantised
+                                        copy in this box
       "textbox": "above",               optional: where the value boxes sit,
                                         "above" (the default) or "right"
       "labels":  [                      optional: captions for controls other than
@@ -235,6 +237,35 @@ def label_svg(label, width, height):
             f'letter-spacing="{fmt(tracking)}" fill="{TEXT}">{escape(text)}</text>']
 
 
+def steps_svg(box, accent):
+    x, y, w, h = box
+    out = []
+    levels = 4  # steps above and below the centre line
+    for i in range(-levels, levels + 1):
+        ly = y + h / 2 - (h / 2 - 1) * i / levels
+        out.append(f'<rect x="{fmt(x)}" y="{fmt(ly - 0.25)}" width="{fmt(w)}" height="0.5" fill="#ffffff" '
+                   f'fill-opacity="{0.07 if i == 0 else 0.03}"/>')
+
+    def wave(u):
+        return math.sin(math.pi * u) ** 1.5 * math.sin(2 * math.pi * 2 * u)
+
+    smooth = [f"{fmt(x + w * s / 160)} {fmt(y + h / 2 - (h / 2 - 1) * wave(s / 160))}" for s in range(161)]
+    out.append(f'<path d="M{" L".join(smooth)}" fill="none" stroke="{accent}" stroke-opacity="0.3" '
+               f'stroke-width="1.1" stroke-linejoin="round"/>')
+
+    # Sample and hold, truncated toward zero as the crusher does.
+    holds = 28
+    points = []
+    for s in range(holds):
+        level = math.trunc(wave((s + 0.5) / holds) * levels)
+        py = fmt(y + h / 2 - (h / 2 - 1) * level / levels)
+        points.append(f"{fmt(x + w * s / holds)} {py}")
+        points.append(f"{fmt(x + w * (s + 1) / holds)} {py}")
+    out.append(f'<path d="M{" L".join(points)}" fill="none" stroke="{accent}" stroke-opacity="0.85" '
+               f'stroke-width="1.5" stroke-linejoin="miter"/>')
+    return out
+
+
 def build_svg(desc, source="its JSON description"):
     width, height = desc["editor"]
     scale = desc.get("scale", 2)
@@ -291,6 +322,9 @@ def build_svg(desc, source="its JSON description"):
 
     if "waves" in desc:
         s.extend(waves_svg(desc["waves"], accent))
+
+    if "steps" in desc:
+        s.extend(steps_svg(desc["steps"], accent))
 
     for k in knobs:
         s.extend(knob_svg(k, accent))

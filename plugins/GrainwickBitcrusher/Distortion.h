@@ -1,0 +1,171 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include "shell/DecibelGain.h"
+#include "shell/SmootherTarget.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace grainwick
+{
+// A linear smoother that, like juce::SmoothedValue from JUCE 7.0.12 on, keeps
+// its ramp when the new target is within float rounding of the current one.
+class LinearSmoother : public juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>
+{
+public:
+    void setTargetValue (float newValue) noexcept
+    {
+        const auto difference = std::abs (newValue - getTargetValue());
+        const auto larger = std::max (std::abs (newValue), std::abs (getTargetValue()));
+
+        if (difference <= std::numeric_limits<float>::min()
+            || difference <= std::numeric_limits<float>::epsilon() * larger)
+            return;
+
+        juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>::setTargetValue (newValue);
+    }
+};
+
+// The bit-crusher's signal path: an arctangent drive, a trim of up to
+// -0.25 dB that follows the mix, truncation to 2^(16 (1 - bit depth / 100))
+// levels per unit, and a dry/wet blend. Nothing limits the result.
+//
+// The three smoothers are shared by all channels and stepped channel after
+// channel, so a ramp under way continues in the next channel where the
+// previous one left it. Targets arrive from any thread through
+// SmootherTarget and reach the smoothers at the start of a block.
+class Distortion
+{
+public:
+    static constexpr double rampSeconds = 0.02;
+    static constexpr float startBitDepthPercent = 0.0f;
+    static constexpr float startVolumeDb = 0.0f;
+    static constexpr float startMixPercent = 100.0f;
+    static constexpr double fullBits = 16.0;
+    static constexpr double fullMixTrimDb = -0.25;
+    // 2/pi: the arctangent's range scaled to +-1 before it is doubled.
+    static constexpr float arctangentScale = 0.63661975f;
+
+    LinearSmoother bitDepthSmoother; // percent of reduction
+    LinearSmoother mixSmoother;      // percent wet
+    LinearSmoother volumeSmoother;   // dB of drive
+    float sampleRate = 44100.0f;
+
+    // Any thread: the targets the smoothers head for from the next block on.
+    void setTargets (float bitDepthPercent, float volumeDb, float mixPercent) noexcept
+    {
+        bitDepthTarget.set (bitDepthPercent);
+        volumeTarget.set (volumeDb);
+        mixTarget.set (mixPercent);
+    }
+
+    // Never concurrently with process(). With a positive rate the ramps take
+    // floor(0.02 x rate) steps and start from the fixed start targets; the
+    // parameter values then become the targets.
+    void prepare (double newSampleRate, float bitDepthPercent, float volumeDb, float mixPercent) noexcept
+    {
+        sampleRate = static_cast<float> (newSampleRate);
+
+        // Changes made before now take effect as they would have when made.
+        applyTargets();
+
+        if (sampleRate > 0.0f)
+        {
+            bitDepthSmoother.reset (static_cast<double> (sampleRate), rampSeconds);
+            bitDepthSmoother.setTargetValue (startBitDepthPercent);
+            volumeSmoother.reset (static_cast<double> (sampleRate), rampSeconds);
+            volumeSmoother.setTargetValue (startVolumeDb);
+            mixSmoother.reset (static_cast<double> (sampleRate), rampSeconds);
+            mixSmoother.setTargetValue (startMixPercent);
+        }
+
+        setTargets (bitDepthPercent, volumeDb, mixPercent);
+        applyTargets();
+    }
+
+    // audio thread: no allocation, no lock
+    void process (juce::AudioBuffer<float>& buffer) noexcept
+    {
+        const auto numChannels = buffer.getNumChannels();
+        const auto numSamples = buffer.getNumSamples();
+
+        if (numChannels <= 0 || numSamples <= 0)
+            return;
+
+        applyTargets();
+
+        for (int channel = 0; channel < numChannels; ++channel)
+        {
+            auto* samples = buffer.getWritePointer (channel);
+
+            for (int i = 0; i < numSamples; ++i)
+                samples[i] = processSample (samples[i]);
+        }
+    }
+
+    // One sample: volume steps once, mix three times, bit depth twice.
+    float processSample (float x) noexcept
+    {
+        const auto drive = tarnwell::decibelGain (volumeSmoother.getNextValue());
+        const auto trim = mixTrim (mixSmoother.getNextValue());
+        const auto upBitDepth = bitDepthSmoother.getNextValue();
+        const auto downBitDepth = bitDepthSmoother.getNextValue();
+        const auto dryMix = mixSmoother.getNextValue();
+        const auto wetMix = mixSmoother.getNextValue();
+
+        const auto up = levelCount (upBitDepth);
+        const auto down = levelCount (downBitDepth);
+
+        const auto driven = arctangentDrive (drive, x);
+        const auto trimmed = static_cast<double> (static_cast<float> (static_cast<double> (driven) * trim));
+        const auto crushed = static_cast<float> (truncateTowardZero (trimmed * up) / down);
+
+        return static_cast<float> (static_cast<double> (wetMix) / 100.0 * static_cast<double> (crushed)
+                                   + static_cast<double> (x) * (static_cast<double> (dryMix) / -100.0 + 1.0));
+    }
+
+    // 1 at mix 0 down to -0.25 dB (about 0.97163) at mix 100.
+    static double mixTrim (float mixPercent) noexcept
+    {
+        return juce::Decibels::decibelsToGain (static_cast<double> (mixPercent) / 100.0 * fullMixTrimDb);
+    }
+
+    // Levels per unit for 16 (1 - bit depth / 100) bits; the bit count is
+    // not rounded.
+    static double levelCount (float bitDepthPercent) noexcept
+    {
+        return std::pow (2.0, static_cast<double> (bitDepthPercent) / -100.0 * fullBits + fullBits);
+    }
+
+    // At most 2 in magnitude, with a small-signal gain of 4/pi.
+    static float arctangentDrive (float drive, float x) noexcept
+    {
+        return 2.0f * (std::atan (drive * x) * arctangentScale);
+    }
+
+    // The product of a driven sample (at most 2) and a level count (at most
+    // 65536) always fits 32 bits; only a NaN from a NaN input does not, and
+    // converting it would be undefined.
+    static double truncateTowardZero (double value) noexcept
+    {
+        if (std::isnan (value))
+            return 0.0;
+
+        return static_cast<double> (static_cast<std::int32_t> (value));
+    }
+
+private:
+    void applyTargets() noexcept
+    {
+        bitDepthTarget.applyTo (bitDepthSmoother);
+        volumeTarget.applyTo (volumeSmoother);
+        mixTarget.applyTo (mixSmoother);
+    }
+
+    tarnwell::SmootherTarget bitDepthTarget, volumeTarget, mixTarget;
+};
+} // namespace grainwick

@@ -1,0 +1,186 @@
+#include "BinaryData.h"
+#include "Parameters.h"
+#include "PluginEditor.h"
+#include "support/EditorRender.h"
+#include "support/ProcessorRunner.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarnwell::test;
+using Editor = GrainwickVocalBitCrusherPluginAudioProcessorEditor;
+
+namespace
+{
+juce::Label* valueBoxOf (juce::Slider& slider)
+{
+    for (auto* child : slider.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            return label;
+
+    return nullptr;
+}
+
+juce::String textOf (juce::Slider& slider)
+{
+    auto* box = valueBoxOf (slider);
+    return box != nullptr ? box->getText() : juce::String ("<no value box>");
+}
+
+// Types into a knob's value box as a person would, and presses return.
+void type (juce::Slider& slider, const juce::String& text)
+{
+    auto* box = valueBoxOf (slider);
+    ASSERT_NE (box, nullptr);
+    box->setText (text, juce::sendNotificationSync);
+}
+
+struct GrainwickBitcrusherEditor : ::testing::Test
+{
+    GrainwickVocalBitCrusherPluginAudioProcessor processor;
+    std::unique_ptr<Editor> editor { dynamic_cast<Editor*> (processor.createEditor()) };
+
+    float raw (const juce::String& id) { return processor.treeState.getRawParameterValue (id)->load(); }
+};
+} // namespace
+
+TEST_F (GrainwickBitcrusherEditor, threeKnobsInPlaceWithTheirTexts)
+{
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getWidth(), 800);
+    EXPECT_EQ (editor->getHeight(), 500);
+    EXPECT_FALSE (editor->isResizable());
+
+    struct Knob
+    {
+        juce::Slider& slider;
+        juce::Rectangle<int> bounds;
+        const char* text;
+    };
+
+    const Knob knobs[] = {
+        { editor->bitDepthSlider, { 45, 120, 210, 210 }, "0.00 %" },
+        { editor->volumeSlider, { 543, 176, 96, 96 }, "0.00 dB" },
+        { editor->mixSlider, { 658, 176, 96, 96 }, "100.00 %" },
+    };
+
+    for (const auto& knob : knobs)
+    {
+        SCOPED_TRACE (knob.text);
+        EXPECT_EQ (knob.slider.getBounds(), knob.bounds);
+        EXPECT_EQ (knob.slider.getSliderStyle(), juce::Slider::RotaryVerticalDrag);
+        EXPECT_EQ (knob.slider.getTextBoxPosition(), juce::Slider::TextBoxAbove);
+        EXPECT_TRUE (knob.slider.isTextBoxEditable());
+        EXPECT_TRUE (knob.slider.isVisible());
+        EXPECT_EQ (knob.slider.getParentComponent(), editor.get());
+        EXPECT_EQ (knob.slider.getTextBoxWidth(), 80);
+        EXPECT_EQ (knob.slider.getTextBoxHeight(), 20);
+        EXPECT_FLOAT_EQ ((float) knob.slider.getInterval(), 0.01f);
+        EXPECT_EQ (textOf (knob.slider), knob.text);
+    }
+
+    EXPECT_EQ (editor->bitDepthSlider.getMaximum(), 100.0);
+    EXPECT_EQ (editor->volumeSlider.getMaximum(), 24.0);
+    EXPECT_EQ (editor->mixSlider.getMaximum(), 100.0);
+
+    // Only the white thumb shows over the knob faces of the artwork.
+    auto& lookAndFeel = juce::LookAndFeel::getDefaultLookAndFeel();
+    EXPECT_EQ (lookAndFeel.findColour (juce::Slider::thumbColourId), juce::Colours::white);
+    EXPECT_EQ (lookAndFeel.findColour (juce::Slider::rotarySliderOutlineColourId), juce::Colours::transparentWhite);
+    EXPECT_EQ (lookAndFeel.findColour (juce::Slider::rotarySliderFillColourId), juce::Colours::transparentWhite);
+}
+
+TEST_F (GrainwickBitcrusherEditor, valueBoxesShowTwoDecimalsAndTheSuffix)
+{
+    setParameter (processor, bitDepthCrushID, 37.5f);
+    setParameter (processor, volumeID, 6.0f);
+    setParameter (processor, mixID, 100.0f);
+
+    EXPECT_EQ (textOf (editor->bitDepthSlider), "37.50 %");
+    EXPECT_EQ (textOf (editor->volumeSlider), "6.00 dB");
+    EXPECT_EQ (textOf (editor->mixSlider), "100.00 %");
+}
+
+TEST_F (GrainwickBitcrusherEditor, typedTextIsAppliedAndLimited)
+{
+    type (editor->bitDepthSlider, "37.5");
+    EXPECT_EQ (raw (bitDepthCrushID), 37.5f);
+    EXPECT_EQ (textOf (editor->bitDepthSlider), "37.50 %");
+
+    type (editor->volumeSlider, "12 dB");
+    EXPECT_EQ (raw (volumeID), 12.0f);
+    EXPECT_EQ (textOf (editor->volumeSlider), "12.00 dB");
+
+    type (editor->volumeSlider, "30");
+    EXPECT_EQ (raw (volumeID), 24.0f);
+
+    type (editor->mixSlider, "-5 %");
+    EXPECT_EQ (raw (mixID), 0.0f);
+    EXPECT_EQ (textOf (editor->mixSlider), "0.00 %");
+
+    // The knob reaches the processor's smoothers like any other change.
+    processor.prepareToPlay (48000.0, 64);
+    juce::AudioBuffer<float> block (2, 1);
+    block.clear();
+    juce::MidiBuffer midi;
+    processor.processBlock (block, midi);
+    EXPECT_EQ (processor.distortion.bitDepthSmoother.getTargetValue(), 37.5f);
+    EXPECT_EQ (processor.distortion.volumeSmoother.getTargetValue(), 24.0f);
+    EXPECT_EQ (processor.distortion.mixSmoother.getTargetValue(), 0.0f);
+}
+
+TEST_F (GrainwickBitcrusherEditor, draggingTurnsTheKnob)
+{
+    auto& knob = editor->volumeSlider;
+    const auto centre = knob.getLocalBounds().getCentre().toFloat();
+    const juce::ModifierKeys button (juce::ModifierKeys::leftButtonModifier);
+    auto source = juce::Desktop::getInstance().getMainMouseSource();
+    const auto now = juce::Time::getCurrentTime();
+
+    const auto event = [&] (juce::Point<float> at) {
+        return juce::MouseEvent (source, at, button, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &knob, &knob, now, centre, now, 1, false);
+    };
+
+    knob.mouseDown (event (centre));
+    knob.mouseDrag (event (centre.translated (0.0f, -60.0f)));
+    knob.mouseUp (event (centre.translated (0.0f, -60.0f)));
+
+    EXPECT_GT (raw (volumeID), 0.0f);
+    EXPECT_EQ ((float) knob.getValue(), raw (volumeID));
+}
+
+TEST_F (GrainwickBitcrusherEditor, artworkIsTheBakedBackground)
+{
+    const auto artwork = juce::ImageCache::getFromMemory (BinaryData::temp_binary_data_0,
+                                                           BinaryData::temp_binary_data_0Size);
+    ASSERT_TRUE (artwork.isValid());
+    EXPECT_EQ (artwork.getWidth(), 1600);
+    EXPECT_EQ (artwork.getHeight(), 1000);
+    EXPECT_FALSE (artwork.hasAlphaChannel());
+
+    // Colour type 2: RGB, 8 bits, no alpha.
+    const auto* png = reinterpret_cast<const unsigned char*> (BinaryData::temp_binary_data_0);
+    EXPECT_EQ (png[24], 8);
+    EXPECT_EQ (png[25], 2);
+
+    const auto file = renderToPng (*editor, "GrainwickBitcrusher", 2.0f);
+    EXPECT_TRUE (file.existsAsFile());
+
+    const auto rendered = renderToImage (*editor);
+    EXPECT_EQ (rendered.getWidth(), 800);
+    EXPECT_EQ (rendered.getHeight(), 500);
+    EXPECT_EQ (rendered.getPixelAt (5, 5), artwork.getPixelAt (10, 10));
+    EXPECT_EQ (rendered.getPixelAt (790, 490), artwork.getPixelAt (1580, 980));
+}
+
+TEST_F (GrainwickBitcrusherEditor, closingAndReopeningLeavesTheProcessorIntact)
+{
+    editor->mixSlider.setValue (40.0, juce::sendNotificationSync);
+    EXPECT_EQ (raw (mixID), 40.0f);
+    editor.reset();
+
+    setParameter (processor, mixID, 65.0f);
+    EXPECT_EQ (raw (mixID), 65.0f);
+
+    editor.reset (dynamic_cast<Editor*> (processor.createEditor()));
+    EXPECT_EQ (textOf (editor->mixSlider), "65.00 %");
+}
