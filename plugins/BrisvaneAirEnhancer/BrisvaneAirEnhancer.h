@@ -3,6 +3,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include "shell/CubicSoftClip.h"
+#include "shell/LinearSmoother.h"
 #include "shell/SmootherTarget.h"
 
 #include <cmath>
@@ -21,7 +22,7 @@ template <typename SampleType>
 class BrisvaneAirEnhancer
 {
 public:
-    using Smoother = juce::SmoothedValue<SampleType, juce::ValueSmoothingTypes::Linear>;
+    using Smoother = tarnwell::LinearSmoother<SampleType>;
 
     static constexpr double rampSeconds = 0.02;
     static constexpr SampleType airStartPercent = static_cast<SampleType> (50);

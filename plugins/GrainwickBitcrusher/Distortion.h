@@ -3,32 +3,16 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include "shell/DecibelGain.h"
+#include "shell/LinearSmoother.h"
 #include "shell/SmootherTarget.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 namespace grainwick
 {
-// A linear smoother that, like juce::SmoothedValue from JUCE 7.0.12 on, keeps
-// its ramp when the new target is within float rounding of the current one.
-class LinearSmoother : public juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>
-{
-public:
-    void setTargetValue (float newValue) noexcept
-    {
-        const auto difference = std::abs (newValue - getTargetValue());
-        const auto larger = std::max (std::abs (newValue), std::abs (getTargetValue()));
-
-        if (difference <= std::numeric_limits<float>::min()
-            || difference <= std::numeric_limits<float>::epsilon() * larger)
-            return;
-
-        juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>::setTargetValue (newValue);
-    }
-};
+using LinearSmoother = tarnwell::LinearSmoother<float>;
 
 // The bit-crusher's signal path: an arctangent drive, a trim of up to
 // -0.25 dB that follows the mix, truncation to 2^(16 (1 - bit depth / 100))

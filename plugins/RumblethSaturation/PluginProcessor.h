@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/ProcessorShell.h"
+#include "shell/LinearSmoother.h"
 #include "shell/SmootherTarget.h"
 
 // An asymmetric vocal saturator: drive, shape, drive again, a second soft
@@ -8,7 +9,7 @@
 class RumblethVocalSaturationPluginAudioProcessor : public tarnwell::ProcessorShell
 {
 public:
-    using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+    using Smoother = tarnwell::LinearSmoother<float>;
 
     static constexpr double rampSeconds = 0.02;
     // A quarter of the drive goes before the first shaper, taken as x 6 / 24
