@@ -50,6 +50,10 @@ public:
     juce::AudioProcessorValueTreeState treeState;
 
     using juce::AudioProcessor::processBlock;
+
+protected:
+    // Silences the output channels that have no input channel of their own.
+    void clearOutputsWithoutInput (juce::AudioBuffer<float>& buffer) const noexcept;
 };
 
 // Registers a listener for every parameter of the tree, in layout order, for

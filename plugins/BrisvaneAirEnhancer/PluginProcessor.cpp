@@ -40,11 +40,7 @@ void BrisvaneAirEnhancerAudioProcessor::processBlock (juce::AudioBuffer<float>& 
 {
     juce::ScopedNoDenormals noDenormals;
 
-    const auto ins = getTotalNumInputChannels();
-    const auto outs = getTotalNumOutputChannels();
-
-    for (auto channel = ins; channel < outs; ++channel)
-        buffer.clear (channel, 0, buffer.getNumSamples());
+    clearOutputsWithoutInput (buffer);
 
     exciter.process (buffer);
 }

@@ -43,11 +43,7 @@ void GrainwickVocalBitCrusherPluginAudioProcessor::processBlock (juce::AudioBuff
 {
     juce::ScopedNoDenormals noDenormals;
 
-    const auto ins = getTotalNumInputChannels();
-    const auto outs = getTotalNumOutputChannels();
-
-    for (auto channel = ins; channel < outs; ++channel)
-        buffer.clear (channel, 0, buffer.getNumSamples());
+    clearOutputsWithoutInput (buffer);
 
     distortion.process (buffer);
 }

@@ -2,8 +2,7 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-#include "shell/CubicSoftClip.h"
-#include "shell/DecibelGain.h"
+#include "shell/DryWetFrame.h"
 
 #include <algorithm>
 #include <array>
@@ -55,12 +54,11 @@ public:
     void prepare (double newSampleRate, int maximumBlockSize, int numChannels)
     {
         sampleRate = static_cast<SampleType> (newSampleRate);
-        preparedChannels = juce::jmax (0, numChannels);
-        preparedBlockSize = juce::jmax (0, maximumBlockSize);
+        frame.prepare (numChannels, maximumBlockSize);
 
         const juce::dsp::ProcessSpec spec { newSampleRate,
-                                            static_cast<juce::uint32> (preparedBlockSize),
-                                            static_cast<juce::uint32> (juce::jmax (1, preparedChannels)) };
+                                            static_cast<juce::uint32> (frame.getPreparedBlockSize()),
+                                            static_cast<juce::uint32> (juce::jmax (1, frame.getPreparedChannels())) };
 
         for (auto& formant : bandPasses)
             for (auto& filter : formant)
@@ -68,9 +66,6 @@ public:
                 filter.prepare (spec);
                 filter.reset();
             }
-
-        dryCopy.setSize (juce::jmax (1, preparedChannels), preparedBlockSize);
-        wetCopy.setSize (juce::jmax (1, preparedChannels), preparedBlockSize);
 
         _updateEQCurves();
 
@@ -113,37 +108,19 @@ public:
         }
     }
 
-    int getPreparedBlockSize() const noexcept { return preparedBlockSize; }
-    int getPreparedChannels() const noexcept { return preparedChannels; }
+    int getPreparedBlockSize() const noexcept { return frame.getPreparedBlockSize(); }
 
     // audio thread: no allocation. The block must not be longer than the
-    // prepared block size nor have more channels than were prepared.
+    // prepared block size; channels beyond those prepared are left alone.
     void process (juce::AudioBuffer<SampleType>& buffer, const std::atomic<float>& mixPercent) noexcept
     {
-        const auto numChannels = juce::jmin (buffer.getNumChannels(), preparedChannels);
-        const auto numSamples = buffer.getNumSamples();
+        const auto numChannels = frame.begin (buffer, inputGainDb);
 
-        jassert (numSamples <= preparedBlockSize);
-
-        if (numChannels <= 0 || numSamples <= 0)
+        if (numChannels == 0)
             return;
 
-        for (int channel = 0; channel < numChannels; ++channel)
-        {
-            auto* samples = buffer.getWritePointer (channel);
-
-            for (int i = 0; i < numSamples; ++i)
-                samples[i] = tarnwell::cubicSoftClip (inputGain (inputGainDb.load (std::memory_order_relaxed)) * samples[i]);
-        }
-
-        dryCopy.setSize (numChannels, numSamples, false, false, true);
-        wetCopy.setSize (numChannels, numSamples, false, false, true);
-
-        for (int channel = 0; channel < numChannels; ++channel)
-        {
-            dryCopy.copyFrom (channel, 0, buffer, channel, 0, numSamples);
-            wetCopy.copyFrom (channel, 0, buffer, channel, 0, numSamples);
-        }
+        auto& wetCopy = frame.wet();
+        const auto numSamples = wetCopy.getNumSamples();
 
         _updateEQCurves();
 
@@ -175,39 +152,15 @@ public:
             }
         }
 
-        for (int channel = 0; channel < numChannels; ++channel)
-        {
-            auto* out = buffer.getWritePointer (channel);
-            const auto* dry = dryCopy.getReadPointer (channel);
-            const auto* wet = wetCopy.getReadPointer (channel);
-
-            for (int i = 0; i < numSamples; ++i)
-            {
-                const auto m = mixPercent.load (std::memory_order_relaxed) / 100.0f;
-                out[i] = (1.0f - m) * dry[i] + m * wet[i];
-            }
-        }
-
-        for (int channel = 0; channel < numChannels; ++channel)
-        {
-            auto* samples = buffer.getWritePointer (channel);
-
-            for (int i = 0; i < numSamples; ++i)
-                samples[i] = tarnwell::cubicSoftClip (outputGain (outputGainDb.load (std::memory_order_relaxed)) * samples[i]);
-        }
+        frame.finish (buffer, mixPercent, outputGainDb);
     }
 
 private:
-    int preparedChannels = 0;
-    int preparedBlockSize = 0;
-    juce::AudioBuffer<SampleType> dryCopy;
-    juce::AudioBuffer<SampleType> wetCopy;
+    tarnwell::DryWetFrame<SampleType> frame;
     // The band gains never change: their decibel gains are taken once.
     const std::array<SampleType, numFormants> bandGains { tarnwell::decibelGain (formantGains[0]),
                                                           tarnwell::decibelGain (formantGains[1]),
                                                           tarnwell::decibelGain (formantGains[2]) };
-    tarnwell::CachedDecibelGain inputGain;
-    tarnwell::CachedDecibelGain outputGain;
     tarnwell::CachedDecibelGain makeupGain;
     tarnwell::CachedDecibelGain trimGain;
 };

@@ -42,25 +42,11 @@ void OrmelindFormantFilterAudioProcessor::processBlock (juce::AudioBuffer<float>
 {
     juce::ScopedNoDenormals noDenormals;
 
-    const auto ins = getTotalNumInputChannels();
-    const auto outs = getTotalNumOutputChannels();
+    clearOutputsWithoutInput (buffer);
 
-    for (auto channel = ins; channel < outs; ++channel)
-        buffer.clear (channel, 0, buffer.getNumSamples());
-
-    // A host that passes more samples than it prepared for gets them in
-    // prepared-size pieces.
-    const auto chunk = dsp.getPreparedBlockSize();
-
-    if (chunk <= 0)
-        return;
-
-    for (int start = 0; start < buffer.getNumSamples(); start += chunk)
-    {
-        const auto length = juce::jmin (chunk, buffer.getNumSamples() - start);
-        juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);
+    tarnwell::processInPreparedPieces (buffer, dsp.getPreparedBlockSize(), [this] (auto& piece) {
         dsp.process (piece, mixValue);
-    }
+    });
 }
 
 void OrmelindFormantFilterAudioProcessor::updateParameters()

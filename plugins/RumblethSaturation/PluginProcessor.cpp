@@ -84,11 +84,7 @@ void RumblethVocalSaturationPluginAudioProcessor::processBlock (juce::AudioBuffe
 {
     juce::ScopedNoDenormals noDenormals;
 
-    const auto ins = getTotalNumInputChannels();
-    const auto outs = getTotalNumOutputChannels();
-
-    for (auto channel = ins; channel < outs; ++channel)
-        buffer.clear (channel, 0, buffer.getNumSamples());
+    clearOutputsWithoutInput (buffer);
 
     applyTargets();
 
