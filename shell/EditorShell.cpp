@@ -21,10 +21,11 @@ std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>
                        juce::AudioProcessorValueTreeState& treeState,
                        juce::Slider& slider,
                        const juce::String& parameterID,
-                       const juce::String& suffix)
+                       const juce::String& suffix,
+                       juce::Slider::TextEntryBoxPosition valueBox)
 {
     slider.setSliderStyle (juce::Slider::RotaryVerticalDrag);
-    slider.setTextBoxStyle (juce::Slider::TextBoxAbove, false, slider.getTextBoxWidth(), slider.getTextBoxHeight());
+    slider.setTextBoxStyle (valueBox, false, slider.getTextBoxWidth(), slider.getTextBoxHeight());
     slider.setTextValueSuffix (suffix);
     editor.addAndMakeVisible (slider);
     return std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (treeState, parameterID, slider);

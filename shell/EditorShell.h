@@ -12,11 +12,13 @@ void paintArtwork (juce::Graphics& g, const juce::Component& component, const vo
 // white thumb of each rotary slider stays visible.
 void styleArtworkKnobs();
 
-// A rotary knob with its editable value box above it, bound to a parameter.
+// A rotary knob with its editable value box (above it unless told
+// otherwise), bound to a parameter.
 std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>
     attachArtworkKnob (juce::AudioProcessorEditor& editor,
                        juce::AudioProcessorValueTreeState& treeState,
                        juce::Slider& slider,
                        const juce::String& parameterID,
-                       const juce::String& suffix);
+                       const juce::String& suffix,
+                       juce::Slider::TextEntryBoxPosition valueBox = juce::Slider::TextBoxAbove);
 } // namespace tarnwell

@@ -3,34 +3,13 @@
 #include "BinaryData.h"
 #include "shell/EditorShell.h"
 
-namespace
-{
-// A rotary knob with its editable value box to its right, bound to a parameter.
-std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>
-    attachKnob (juce::AudioProcessorEditor& editor,
-                juce::AudioProcessorValueTreeState& treeState,
-                juce::Slider& slider,
-                const juce::String& parameterID,
-                const juce::String& suffix)
-{
-    slider.setSliderStyle (juce::Slider::RotaryVerticalDrag);
-    slider.setTextBoxStyle (juce::Slider::TextBoxRight, false, slider.getTextBoxWidth(), slider.getTextBoxHeight());
-
-    if (suffix.isNotEmpty())
-        slider.setTextValueSuffix (suffix);
-
-    editor.addAndMakeVisible (slider);
-    return std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (treeState, parameterID, slider);
-}
-} // namespace
-
 RumblethVocalSaturationPluginAudioProcessorEditor::RumblethVocalSaturationPluginAudioProcessorEditor (
     RumblethVocalSaturationPluginAudioProcessor& p)
     : juce::AudioProcessorEditor (&p), treeState (p.treeState), audioProcessor (p)
 {
-    inputAttachment = attachKnob (*this, treeState, inputSlider, "input", " dB");
-    mixAttachment = attachKnob (*this, treeState, mixSlider, "compMix", {});
-    outputAttachment = attachKnob (*this, treeState, outputSlider, "output", " dB");
+    inputAttachment = tarnwell::attachArtworkKnob (*this, treeState, inputSlider, "input", " dB", juce::Slider::TextBoxRight);
+    mixAttachment = tarnwell::attachArtworkKnob (*this, treeState, mixSlider, "compMix", {}, juce::Slider::TextBoxRight);
+    outputAttachment = tarnwell::attachArtworkKnob (*this, treeState, outputSlider, "output", " dB", juce::Slider::TextBoxRight);
 
     tarnwell::styleArtworkKnobs();
 
