@@ -75,14 +75,10 @@ void WavorelPitchVibratoAudioProcessor::processBlock (juce::AudioBuffer<float>& 
     if (numSamples <= 0)
         return;
 
-    const auto ins = getTotalNumInputChannels();
-    const auto outs = juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels());
-
-    for (auto channel = ins; channel < outs; ++channel)
-        buffer.clear (channel, 0, numSamples);
+    clearOutputsWithoutInput (buffer);
 
     // Mono in, stereo out: both sides carry the same vibrato.
-    if (ins == 1 && getTotalNumOutputChannels() == 2 && buffer.getNumChannels() >= 2)
+    if (getTotalNumInputChannels() == 1 && getTotalNumOutputChannels() == 2 && buffer.getNumChannels() >= 2)
         buffer.copyFrom (1, 0, buffer, 0, 0, numSamples);
 
     juce::Optional<double> bpm;
