@@ -108,14 +108,12 @@ expect_same_file("${WORK_DIR}/set.state" "${WORK_DIR}/restored.state"
 
 # Sync off, speed 0: the free LFO at its slowest, 0.01 Hz, keeps the delay at
 # about 1200 samples, so mix 100 gives silence up to there and the input from
-# a few samples later. (LV2 hosting reads a typed number for the on/off
-# parameter as its default, so this case is set through VST3 only.)
-if(FORMAT STREQUAL "VST3")
-    run_host(free --set sync=0 --set speed=0 --set vibrato=50 --show 0,1199,1210,4799)
-    expect_lines(free
-        "output 0 sample 0 0.0000000"
-        "output 0 sample 1199 0.0000000"
-        "output 0 sample 1210 0.5000000"
-        "output 1 sample 1210 0.5000000"
-        "output 0 sample 4799 0.5000000")
-endif()
+# a few samples later. The on/off parameter is set by its value name, which
+# both formats read.
+run_host(free --set sync=Off --set speed=0 --set vibrato=50 --show 0,1199,1210,4799)
+expect_lines(free
+    "output 0 sample 0 0.0000000"
+    "output 0 sample 1199 0.0000000"
+    "output 0 sample 1210 0.5000000"
+    "output 1 sample 1210 0.5000000"
+    "output 0 sample 4799 0.5000000")

@@ -23,7 +23,8 @@ signal offline, prints output samples and the state block read back.
 
 Options:
   --set ID=VALUE    set the plug-in's parameter ID to VALUE in its own units,
-                    e.g. --set input=-24 (repeatable; applied after --state-in)
+                    e.g. --set input=-24, or to one of its value names, e.g.
+                    --set sync=Off (repeatable; applied after --state-in)
   --state-in FILE   restore the state block in FILE before processing
                     (a block written by --state-out for the same format)
   --state-out FILE  write the state block read back after processing to FILE
@@ -139,8 +140,8 @@ Options parseOptions (const juce::StringArray& args)
 
             const auto value = assignment.fromFirstOccurrenceOf ("=", false, false);
 
-            if (assignment.startsWithChar ('=') || ! isNumber (value))
-                throw UsageError { "--set needs ID=VALUE with a number for VALUE, not " + assignment };
+            if (assignment.startsWithChar ('=') || ! assignment.containsChar ('=') || value.isEmpty())
+                throw UsageError { "--set needs ID=VALUE, not " + assignment };
 
             options.parameterValues.emplace_back (assignment.upToFirstOccurrenceOf ("=", false, false), value);
         }
