@@ -3,6 +3,7 @@
 #include "support/AllocationGuard.h"
 #include "support/ProcessorChecks.h"
 #include "support/ProcessorRunner.h"
+#include "support/StateBytes.h"
 #include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -125,19 +126,12 @@ TEST (BrisvaneAir, identityAndParameters)
 TEST (BrisvaneAir, freshStateBlockIsExact)
 {
     BrisvaneAirEnhancerAudioProcessor processor;
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
+    const auto block = stateOf (processor);
 
     const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMETERS><PARAM id=\"air\" value=\"50.0\"/>"
                             "<PARAM id=\"freq\" value=\"8000.0\"/><PARAM id=\"gain\" value=\"0.0\"/></PARAMETERS>";
 
-    std::string expected = "VC2!";
-    for (int i = 0; i < 4; ++i)
-        expected += static_cast<char> ((xml.size() >> (8 * i)) & 0xff);
-    expected += xml;
-    expected += '\0';
-
-    EXPECT_EQ (std::string (static_cast<const char*> (block.getData()), block.getSize()), expected);
+    EXPECT_EQ (block, stateBlockFor (xml));
 }
 
 TEST (BrisvaneAir, frequencyTexts)

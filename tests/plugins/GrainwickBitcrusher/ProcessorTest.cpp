@@ -3,6 +3,7 @@
 #include "support/AllocationGuard.h"
 #include "support/ProcessorChecks.h"
 #include "support/ProcessorRunner.h"
+#include "support/StateBytes.h"
 #include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -187,20 +188,13 @@ TEST (GrainwickBitcrusher, identityAndParameters)
 TEST (GrainwickBitcrusher, freshStateBlockIsExact)
 {
     Processor processor;
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
+    const auto block = stateOf (processor);
 
     const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMETERS>"
                             "<PARAM id=\"bitCrushGain\" value=\"0.0\"/><PARAM id=\"bitCrushMix\" value=\"100.0\"/>"
                             "<PARAM id=\"bitDepthCrush\" value=\"0.0\"/></PARAMETERS>";
 
-    std::string expected = "VC2!";
-    for (int i = 0; i < 4; ++i)
-        expected += static_cast<char> ((xml.size() >> (8 * i)) & 0xff);
-    expected += xml;
-    expected += '\0';
-
-    EXPECT_EQ (std::string (static_cast<const char*> (block.getData()), block.getSize()), expected);
+    EXPECT_EQ (block, stateBlockFor (xml));
 }
 
 // Bit Depth 0, Volume 0, Mix 100 once the ramps are over: the arctangent

@@ -3,6 +3,7 @@
 #include "support/AllocationGuard.h"
 #include "support/ProcessorChecks.h"
 #include "support/ProcessorRunner.h"
+#include "support/StateBytes.h"
 #include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -52,8 +53,7 @@ TEST (HalvennaChorus, identityAndParameters)
 TEST (HalvennaChorus, freshStateBlockIsExact)
 {
     HalvennaAnalogChorusAudioProcessor processor;
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
+    const auto block = stateOf (processor);
 
     const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMETERS><PARAM id=\"delay\" value=\"20.0\"/>"
                             "<PARAM id=\"depth\" value=\"30.0\"/><PARAM id=\"feedback\" value=\"0.0\"/>"
@@ -61,14 +61,8 @@ TEST (HalvennaChorus, freshStateBlockIsExact)
                             "<PARAM id=\"output\" value=\"0.0\"/><PARAM id=\"rate\" value=\"0.6000000238418579\"/>"
                             "</PARAMETERS>";
 
-    std::string expected = "VC2!";
-    for (int i = 0; i < 4; ++i)
-        expected += static_cast<char> ((xml.size() >> (8 * i)) & 0xff);
-    expected += xml;
-    expected += '\0';
-
-    ASSERT_EQ (block.getSize(), xml.size() + 9);
-    EXPECT_EQ (std::string (static_cast<const char*> (block.getData()), block.getSize()), expected);
+    ASSERT_EQ (block.size(), xml.size() + 9);
+    EXPECT_EQ (block, stateBlockFor (xml));
 }
 
 TEST (HalvennaChorus, stateRoundTripReachesTheDsp)

@@ -3,6 +3,7 @@
 #include "support/AllocationGuard.h"
 #include "support/ProcessorChecks.h"
 #include "support/ProcessorRunner.h"
+#include "support/StateBytes.h"
 #include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -79,8 +80,7 @@ TEST (OrmelindFormant, identityAndParameters)
 TEST (OrmelindFormant, freshStateBlockIsExact)
 {
     OrmelindFormantFilterAudioProcessor processor;
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
+    const auto block = stateOf (processor);
 
     const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMETERS><PARAM id=\"aVowel\" value=\"0.0\"/>"
                             "<PARAM id=\"eeVowel\" value=\"0.0\"/><PARAM id=\"input\" value=\"0.0\"/>"
@@ -88,14 +88,8 @@ TEST (OrmelindFormant, freshStateBlockIsExact)
                             "<PARAM id=\"uVowel\" value=\"0.0\"/><PARAM id=\"width\" value=\"5.0\"/>"
                             "</PARAMETERS>";
 
-    std::string expected = "VC2!";
-    for (int i = 0; i < 4; ++i)
-        expected += static_cast<char> ((xml.size() >> (8 * i)) & 0xff);
-    expected += xml;
-    expected += '\0';
-
-    ASSERT_EQ (block.getSize(), xml.size() + 9);
-    EXPECT_EQ (std::string (static_cast<const char*> (block.getData()), block.getSize()), expected);
+    ASSERT_EQ (block.size(), xml.size() + 9);
+    EXPECT_EQ (block, stateBlockFor (xml));
 }
 
 TEST (OrmelindFormant, stateRoundTripReachesTheDsp)

@@ -4,6 +4,7 @@
 #include "support/AllocationGuard.h"
 #include "support/ProcessorChecks.h"
 #include "support/ProcessorRunner.h"
+#include "support/StateBytes.h"
 #include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -115,19 +116,12 @@ TEST (RumblethSaturation, identityAndParameters)
 TEST (RumblethSaturation, freshStateBlockIsExact)
 {
     Processor processor;
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
+    const auto block = stateOf (processor);
 
     const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMETERS><PARAM id=\"compMix\" value=\"1.0\"/>"
                             "<PARAM id=\"input\" value=\"0.0\"/><PARAM id=\"output\" value=\"0.0\"/></PARAMETERS>";
 
-    std::string expected = "VC2!";
-    for (int i = 0; i < 4; ++i)
-        expected += static_cast<char> ((xml.size() >> (8 * i)) & 0xff);
-    expected += xml;
-    expected += '\0';
-
-    EXPECT_EQ (std::string (static_cast<const char*> (block.getData()), block.getSize()), expected);
+    EXPECT_EQ (block, stateBlockFor (xml));
 }
 
 TEST (RumblethSaturation, shaperFigures)

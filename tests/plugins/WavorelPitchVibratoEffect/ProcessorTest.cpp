@@ -3,6 +3,7 @@
 #include "support/AllocationGuard.h"
 #include "support/ProcessorChecks.h"
 #include "support/ProcessorRunner.h"
+#include "support/StateBytes.h"
 #include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -155,15 +156,14 @@ TEST (WavorelVibrato, noteValueTextsBothWays)
 TEST (WavorelVibrato, freshStateBlockIsExact)
 {
     WavorelPitchVibratoAudioProcessor processor;
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
+    const auto block = stateOf (processor);
 
     const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMETERS><PARAM id=\"mix\" value=\"100.0\"/>"
                             "<PARAM id=\"speed\" value=\"1.0\"/><PARAM id=\"speedSynced\" value=\"13.0\"/>"
                             "<PARAM id=\"sync\" value=\"1.0\"/><PARAM id=\"vibrato\" value=\"10.0\"/></PARAMETERS>";
 
-    ASSERT_EQ (block.getSize(), xml.size() + 9);
-    EXPECT_EQ (std::string (static_cast<const char*> (block.getData()) + 8, xml.size()), xml);
+    ASSERT_EQ (block.size(), xml.size() + 9);
+    EXPECT_EQ (block.substr (8, xml.size()), xml);
 }
 
 TEST (WavorelVibrato, stateRoundTripReachesTheDsp)
