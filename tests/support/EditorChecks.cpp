@@ -26,6 +26,14 @@ void type (juce::Slider& slider, const juce::String& text)
     box->setText (text, juce::sendNotificationSync);
 }
 
+void expectFixedSize (const juce::AudioProcessorEditor* editor, int width, int height)
+{
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getWidth(), width);
+    EXPECT_EQ (editor->getHeight(), height);
+    EXPECT_FALSE (editor->isResizable());
+}
+
 void expectKnob (juce::Slider& slider,
                  juce::Rectangle<int> bounds,
                  const juce::String& text,

@@ -29,6 +29,17 @@ juce::String textOf (juce::Slider& slider);
 // Types into a knob's value box as a person would, and presses return.
 void type (juce::Slider& slider, const juce::String& text);
 
+// The editor opened, as a fixed `width` x `height` window.
+void expectFixedSize (const juce::AudioProcessorEditor* editor, int width, int height);
+
+// A knob's place and the text its value box shows, for a table of knobs.
+struct KnobFigures
+{
+    juce::Slider& slider;
+    juce::Rectangle<int> bounds;
+    const char* text;
+};
+
 enum class Visibility
 {
     shown,

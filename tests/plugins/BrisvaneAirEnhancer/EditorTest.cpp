@@ -16,10 +16,7 @@ using AirEditorFixture = PluginEditorFixture<BrisvaneAirEnhancerAudioProcessor, 
 
 TEST_F (AirEditorFixture, threeKnobsInPlaceWithTheirTexts)
 {
-    ASSERT_NE (editor, nullptr);
-    EXPECT_EQ (editor->getWidth(), 800);
-    EXPECT_EQ (editor->getHeight(), 400);
-    EXPECT_FALSE (editor->isResizable());
+    ASSERT_NO_FATAL_FAILURE (expectFixedSize (editor.get(), 800, 400));
 
     struct Knob
     {

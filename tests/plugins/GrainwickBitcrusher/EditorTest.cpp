@@ -17,19 +17,9 @@ using GrainwickBitcrusherEditor = PluginEditorFixture<GrainwickVocalBitCrusherPl
 
 TEST_F (GrainwickBitcrusherEditor, threeKnobsInPlaceWithTheirTexts)
 {
-    ASSERT_NE (editor, nullptr);
-    EXPECT_EQ (editor->getWidth(), 800);
-    EXPECT_EQ (editor->getHeight(), 500);
-    EXPECT_FALSE (editor->isResizable());
+    ASSERT_NO_FATAL_FAILURE (expectFixedSize (editor.get(), 800, 500));
 
-    struct Knob
-    {
-        juce::Slider& slider;
-        juce::Rectangle<int> bounds;
-        const char* text;
-    };
-
-    const Knob knobs[] = {
+    const KnobFigures knobs[] = {
         { editor->bitDepthSlider, { 45, 120, 210, 210 }, "0.00 %" },
         { editor->volumeSlider, { 543, 176, 96, 96 }, "0.00 dB" },
         { editor->mixSlider, { 658, 176, 96, 96 }, "100.00 %" },

@@ -16,19 +16,9 @@ using EditorFixture = PluginEditorFixture<HalvennaAnalogChorusAudioProcessor, Ha
 
 TEST_F (EditorFixture, sevenKnobsInPlaceWithTheirTexts)
 {
-    ASSERT_NE (editor, nullptr);
-    EXPECT_EQ (editor->getWidth(), 800);
-    EXPECT_EQ (editor->getHeight(), 400);
-    EXPECT_FALSE (editor->isResizable());
+    ASSERT_NO_FATAL_FAILURE (expectFixedSize (editor.get(), 800, 400));
 
-    struct Knob
-    {
-        juce::Slider& slider;
-        juce::Rectangle<int> bounds;
-        const char* text;
-    };
-
-    const Knob knobs[] = {
+    const KnobFigures knobs[] = {
         { editor->depthSlider, { 79, 82, 174, 174 }, "30.00 %" },
         { editor->mixSlider, { 548, 82, 174, 174 }, "50.00 %" },
         { editor->inputSlider, { 121, 292, 80, 80 }, "0 dB" },

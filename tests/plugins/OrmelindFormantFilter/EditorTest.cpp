@@ -16,19 +16,9 @@ using OrmelindFormantEditor = PluginEditorFixture<OrmelindFormantFilterAudioProc
 
 TEST_F (OrmelindFormantEditor, sevenKnobsInPlaceWithTheirTexts)
 {
-    ASSERT_NE (editor, nullptr);
-    EXPECT_EQ (editor->getWidth(), 800);
-    EXPECT_EQ (editor->getHeight(), 400);
-    EXPECT_FALSE (editor->isResizable());
+    ASSERT_NO_FATAL_FAILURE (expectFixedSize (editor.get(), 800, 400));
 
-    struct Knob
-    {
-        juce::Slider& slider;
-        juce::Rectangle<int> bounds;
-        const char* text;
-    };
-
-    const Knob knobs[] = {
+    const KnobFigures knobs[] = {
         { editor->widthSlider, { 79, 82, 174, 174 }, "5.00" },
         { editor->mixSlider, { 548, 82, 174, 174 }, "100.00 %" },
         { editor->inputSlider, { 121, 292, 80, 80 }, "0 dB" },

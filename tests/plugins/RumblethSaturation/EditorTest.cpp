@@ -19,10 +19,7 @@ using SaturationEditor = PluginEditorFixture<RumblethVocalSaturationPluginAudioP
 
 TEST_F (SaturationEditor, threeKnobsWithValueBoxesToTheRight)
 {
-    ASSERT_NE (editor, nullptr);
-    EXPECT_EQ (editor->getWidth(), 800);
-    EXPECT_EQ (editor->getHeight(), 400);
-    EXPECT_FALSE (editor->isResizable());
+    ASSERT_NO_FATAL_FAILURE (expectFixedSize (editor.get(), 800, 400));
 
     struct Knob
     {

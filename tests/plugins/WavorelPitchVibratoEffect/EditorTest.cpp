@@ -66,19 +66,9 @@ struct WavorelEditor : PluginEditorFixture<WavorelPitchVibratoAudioProcessor, Wa
 
 TEST_F (WavorelEditor, controlsInPlaceWithTheirTexts)
 {
-    ASSERT_NE (editor, nullptr);
-    EXPECT_EQ (editor->getWidth(), 800);
-    EXPECT_EQ (editor->getHeight(), 400);
-    EXPECT_FALSE (editor->isResizable());
+    ASSERT_NO_FATAL_FAILURE (expectFixedSize (editor.get(), 800, 400));
 
-    struct Knob
-    {
-        juce::Slider& slider;
-        juce::Rectangle<int> bounds;
-        const char* text;
-    };
-
-    const Knob knobs[] = {
+    const KnobFigures knobs[] = {
         { editor->vibratoSlider, { 460, 126, 170, 170 }, "10.00 ms" },
         { editor->speedSlider, { 373, 221, 80, 80 }, "1.00 Hz" },
         { editor->speedSyncedSlider, { 373, 221, 80, 80 }, "1/4" },
