@@ -24,7 +24,7 @@ if(FORMAT STREQUAL "VST3")
         [[processed.parameter 0 id=96586 name="air" value=0.000000 text=0]]
         [[processed.parameter 1 id=3151480 name="Freq" value=0.666667 text=12.00 kHz]]
         [[processed.parameter 2 id=3165055 name="Gain" value=1.000000 text=24.00]])
-elseif(FORMAT STREQUAL "LV2")
+else()
     set(uri "https://tarnwell.audio/plugins/BrisvaneAirEnhancer")
     set(fresh_parameters
         [[loaded.parameter 0 id=sym:enabled name="Bypass" value=0.000000 text=Off]]
@@ -35,8 +35,6 @@ elseif(FORMAT STREQUAL "LV2")
         "processed.parameter 1 id=des:${uri}:air name=\"air\" value=0.000000 text=0"
         "processed.parameter 2 id=des:${uri}:freq name=\"Freq\" value=0.666667 text=12000"
         "processed.parameter 3 id=des:${uri}:gain name=\"Gain\" value=1.000000 text=24")
-else()
-    message(FATAL_ERROR "FORMAT must be VST3 or LV2, not ${FORMAT}")
 endif()
 state_wrapping_lines(fresh_wrapping ${fresh_block_bytes} "${uri}")
 

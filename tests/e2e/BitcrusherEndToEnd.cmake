@@ -25,7 +25,7 @@ if(FORMAT STREQUAL "VST3")
         [[processed.parameter 0 id=1885102757 name="Bit Depth" value=0.500000 text=50.00]]
         [[processed.parameter 1 id=1016502861 name="Volume" value=0.250000 text=6.00]]
         [[processed.parameter 2 id=1833911758 name="Mix" value=0.250000 text=25.00]])
-elseif(FORMAT STREQUAL "LV2")
+else()
     set(uri "https://tarnwell.audio/plugins/GrainwickBitcrusher")
     set(fresh_parameters
         [[loaded.parameter 0 id=sym:enabled name="Bypass" value=0.000000 text=Off]]
@@ -36,8 +36,6 @@ elseif(FORMAT STREQUAL "LV2")
         "processed.parameter 1 id=des:${uri}:bitCrushGain name=\"Volume\" value=0.250000 text=6"
         "processed.parameter 2 id=des:${uri}:bitCrushMix name=\"Mix\" value=0.250000 text=25"
         "processed.parameter 3 id=des:${uri}:bitDepthCrush name=\"Bit Depth\" value=0.500000 text=50")
-else()
-    message(FATAL_ERROR "FORMAT must be VST3 or LV2, not ${FORMAT}")
 endif()
 state_wrapping_lines(fresh_wrapping ${fresh_block_bytes} "${uri}")
 

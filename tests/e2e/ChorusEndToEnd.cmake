@@ -34,7 +34,7 @@ if(FORMAT STREQUAL "VST3")
         [[processed.parameter 4 id=108124 name="Mix" value=0.000000 text=0]]
         [[processed.parameter 5 id=100358090 name="Input" value=0.000000 text=-24.00]]
         [[processed.parameter 6 id=1141971201 name="Output" value=0.625000 text=6.00]])
-elseif(FORMAT STREQUAL "LV2")
+else()
     set(uri "https://tarnwell.audio/plugins/HalvennaAnalogChorus")
     set(fresh_parameters
         [[loaded.parameter 0 id=sym:enabled name="Bypass" value=0.000000 text=Off]]
@@ -53,8 +53,6 @@ elseif(FORMAT STREQUAL "LV2")
         "processed.parameter 5 id=des:${uri}:mix name=\"Mix\" value=0.000000 text=0"
         "processed.parameter 6 id=des:${uri}:output name=\"Output\" value=0.625000 text=6"
         "processed.parameter 7 id=des:${uri}:rate name=\"Rate\" value=1.000000 text=5")
-else()
-    message(FATAL_ERROR "FORMAT must be VST3 or LV2, not ${FORMAT}")
 endif()
 state_wrapping_lines(fresh_wrapping ${fresh_block_bytes} "${uri}")
 

@@ -15,6 +15,10 @@ foreach(variable IN ITEMS HOST BUNDLE FORMAT WORK_DIR)
     endif()
 endforeach()
 
+if(NOT FORMAT MATCHES "^(VST3|LV2)$")
+    message(FATAL_ERROR "FORMAT must be VST3 or LV2, not ${FORMAT}")
+endif()
+
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}/home")
 

@@ -32,7 +32,7 @@ if(FORMAT STREQUAL "VST3")
         [[processed.parameter 4 id=270466373 name="EE Vowel" value=0.500000 text=50.00]]
         [[processed.parameter 5 id=1284974224 name="U Vowel" value=0.750000 text=75.00]]
         [[processed.parameter 6 id=1141971201 name="Output" value=0.625000 text=6.00]])
-elseif(FORMAT STREQUAL "LV2")
+else()
     set(uri "https://tarnwell.audio/plugins/OrmelindFormantFilter")
     set(fresh_parameters
         [[loaded.parameter 0 id=sym:enabled name="Bypass" value=0.000000 text=Off]]
@@ -51,8 +51,6 @@ elseif(FORMAT STREQUAL "LV2")
         "processed.parameter 5 id=des:${uri}:output name=\"Output\" value=0.625000 text=6"
         "processed.parameter 6 id=des:${uri}:uVowel name=\"U Vowel\" value=0.750000 text=75"
         "processed.parameter 7 id=des:${uri}:width name=\"Width\" value=0.500000 text=7")
-else()
-    message(FATAL_ERROR "FORMAT must be VST3 or LV2, not ${FORMAT}")
 endif()
 state_wrapping_lines(fresh_wrapping ${fresh_block_bytes} "${uri}")
 

@@ -25,7 +25,7 @@ if(FORMAT STREQUAL "VST3")
         [[processed.parameter 0 id=100358090 name="Input" value=1.000000 text=30.00]]
         [[processed.parameter 1 id=950464717 name="Mix" value=0.500000 text=0.50]]
         [[processed.parameter 2 id=1141971201 name="Output" value=0.833333 text=-6.00]])
-elseif(FORMAT STREQUAL "LV2")
+else()
     set(uri "https://tarnwell.audio/plugins/RumblethSaturation")
     set(fresh_parameters
         [[loaded.parameter 0 id=sym:enabled name="Bypass" value=0.000000 text=Off]]
@@ -36,8 +36,6 @@ elseif(FORMAT STREQUAL "LV2")
         "processed.parameter 1 id=des:${uri}:compMix name=\"Mix\" value=0.500000 text=0.5"
         "processed.parameter 2 id=des:${uri}:input name=\"Input\" value=1.000000 text=30"
         "processed.parameter 3 id=des:${uri}:output name=\"Output\" value=0.833333 text=-6")
-else()
-    message(FATAL_ERROR "FORMAT must be VST3 or LV2, not ${FORMAT}")
 endif()
 state_wrapping_lines(fresh_wrapping ${fresh_block_bytes} "${uri}")
 

@@ -28,7 +28,7 @@ if(FORMAT STREQUAL "VST3")
         [[processed.parameter 2 id=109641799 name="Speed" value=0.725000 text=7.25]]
         [[processed.parameter 3 id=2082621345 name="Speed Synced" value=1.000000 text=1 BAR]]
         [[processed.parameter 4 id=108124 name="Mix" value=0.500000 text=50.00]])
-elseif(FORMAT STREQUAL "LV2")
+else()
     set(uri "https://tarnwell.audio/plugins/WavorelPitchVibratoEffect")
     set(fresh_parameters
         [[loaded.parameter 0 id=sym:enabled name="Bypass" value=0.000000 text=Off]]
@@ -43,8 +43,6 @@ elseif(FORMAT STREQUAL "LV2")
         "processed.parameter 3 id=des:${uri}:speedSynced name=\"Speed Synced\" value=1.000000 text=18"
         "processed.parameter 4 id=des:${uri}:sync name=\"Sync\" value=1.000000 text=On"
         "processed.parameter 5 id=des:${uri}:vibrato name=\"Vibrato\" value=1.000000 text=50")
-else()
-    message(FATAL_ERROR "FORMAT must be VST3 or LV2, not ${FORMAT}")
 endif()
 state_wrapping_lines(fresh_wrapping ${fresh_block_bytes} "${uri}")
 
