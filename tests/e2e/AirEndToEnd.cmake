@@ -8,10 +8,8 @@ include("${CMAKE_CURRENT_LIST_DIR}/EndToEnd.cmake")
 # The plug-in's own state block: 8 byte header, this XML text, one zero byte.
 set(fresh_xml [[<?xml version="1.0" encoding="UTF-8"?> <PARAMETERS><PARAM id="air" value="50.0"/><PARAM id="freq" value="8000.0"/><PARAM id="gain" value="0.0"/></PARAMETERS>]])
 set(set_xml [[<?xml version="1.0" encoding="UTF-8"?> <PARAMETERS><PARAM id="air" value="0.0"/><PARAM id="freq" value="12000.0"/><PARAM id="gain" value="24.0"/></PARAMETERS>]])
-string(LENGTH "${fresh_xml}" fresh_xml_length)
-math(EXPR fresh_block_bytes "8 + ${fresh_xml_length} + 1")
-string(LENGTH "${set_xml}" set_xml_length)
-math(EXPR set_block_bytes "8 + ${set_xml_length} + 1")
+state_block_bytes(fresh_block_bytes "${fresh_xml}")
+state_block_bytes(set_block_bytes "${set_xml}")
 
 # The hosted parameters of a fresh instance (see ChorusEndToEnd.cmake for how
 # each format publishes them). VST3 shows the plug-in's own texts, kilohertz
@@ -26,12 +24,7 @@ if(FORMAT STREQUAL "VST3")
         [[processed.parameter 0 id=96586 name="air" value=0.000000 text=0]]
         [[processed.parameter 1 id=3151480 name="Freq" value=0.666667 text=12.00 kHz]]
         [[processed.parameter 2 id=3165055 name="Gain" value=1.000000 text=24.00]])
-    math(EXPR component_bytes "${fresh_block_bytes} + 60")
-    set(fresh_wrapping
-        "vst3.IComponent.bytes ${component_bytes}"
-        "vst3.private.bytes 60"
-        [[vst3.private.tree <JUCEPrivateData Bypass="0"/>]])
-elseif(FORMAT STREQUAL "LV2")
+else()
     set(uri "https://tarnwell.audio/plugins/BrisvaneAirEnhancer")
     set(fresh_parameters
         [[loaded.parameter 0 id=sym:enabled name="Bypass" value=0.000000 text=Off]]
@@ -42,10 +35,8 @@ elseif(FORMAT STREQUAL "LV2")
         "processed.parameter 1 id=des:${uri}:air name=\"air\" value=0.000000 text=0"
         "processed.parameter 2 id=des:${uri}:freq name=\"Freq\" value=0.666667 text=12000"
         "processed.parameter 3 id=des:${uri}:gain name=\"Gain\" value=1.000000 text=24")
-    set(fresh_wrapping "lv2.statestring.property <${uri}:StateString>")
-else()
-    message(FATAL_ERROR "FORMAT must be VST3 or LV2, not ${FORMAT}")
 endif()
+state_wrapping_lines(fresh_wrapping ${fresh_block_bytes} "${uri}")
 
 # A fresh instance: name, parameters, the state block down to the plug-in's
 # own, and its output for a constant 0.5. The first sample is the step into
@@ -99,10 +90,4 @@ expect_lines(set ${figure_lines} "plugin.state.bytes ${set_block_bytes}" "plugin
 run_host(restored --state-in "${WORK_DIR}/set.state" ${figure_args} --state-out "${WORK_DIR}/restored.state")
 expect_lines(restored ${figure_lines} "plugin.state.xml ${set_xml}" ${restored_parameters})
 
-if(FORMAT STREQUAL "VST3")
-    string(REPLACE "processed.parameter" "loaded.parameter" loaded_parameters "${restored_parameters}")
-    expect_lines(restored ${loaded_parameters})
-endif()
-
-expect_same_file("${WORK_DIR}/set.state" "${WORK_DIR}/restored.state"
-    "the state read back after a restore differs from the state restored")
+expect_restored_state(restored ${restored_parameters})

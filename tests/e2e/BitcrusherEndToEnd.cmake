@@ -8,10 +8,8 @@ include("${CMAKE_CURRENT_LIST_DIR}/EndToEnd.cmake")
 # The plug-in's own state block: 8 byte header, this XML text, one zero byte.
 set(fresh_xml [[<?xml version="1.0" encoding="UTF-8"?> <PARAMETERS><PARAM id="bitCrushGain" value="0.0"/><PARAM id="bitCrushMix" value="100.0"/><PARAM id="bitDepthCrush" value="0.0"/></PARAMETERS>]])
 set(set_xml [[<?xml version="1.0" encoding="UTF-8"?> <PARAMETERS><PARAM id="bitCrushGain" value="6.0"/><PARAM id="bitCrushMix" value="25.0"/><PARAM id="bitDepthCrush" value="50.0"/></PARAMETERS>]])
-string(LENGTH "${fresh_xml}" fresh_xml_length)
-math(EXPR fresh_block_bytes "8 + ${fresh_xml_length} + 1")
-string(LENGTH "${set_xml}" set_xml_length)
-math(EXPR set_block_bytes "8 + ${set_xml_length} + 1")
+state_block_bytes(fresh_block_bytes "${fresh_xml}")
+state_block_bytes(set_block_bytes "${set_xml}")
 
 # The hosted parameters of a fresh bit-crusher: VST3 under JUCE's hash of
 # each ID, in the plug-in's order, plus the wrapper's Bypass; LV2 as patch
@@ -27,12 +25,7 @@ if(FORMAT STREQUAL "VST3")
         [[processed.parameter 0 id=1885102757 name="Bit Depth" value=0.500000 text=50.00]]
         [[processed.parameter 1 id=1016502861 name="Volume" value=0.250000 text=6.00]]
         [[processed.parameter 2 id=1833911758 name="Mix" value=0.250000 text=25.00]])
-    math(EXPR component_bytes "${fresh_block_bytes} + 60")
-    set(fresh_wrapping
-        "vst3.IComponent.bytes ${component_bytes}"
-        "vst3.private.bytes 60"
-        [[vst3.private.tree <JUCEPrivateData Bypass="0"/>]])
-elseif(FORMAT STREQUAL "LV2")
+else()
     set(uri "https://tarnwell.audio/plugins/GrainwickBitcrusher")
     set(fresh_parameters
         [[loaded.parameter 0 id=sym:enabled name="Bypass" value=0.000000 text=Off]]
@@ -43,10 +36,8 @@ elseif(FORMAT STREQUAL "LV2")
         "processed.parameter 1 id=des:${uri}:bitCrushGain name=\"Volume\" value=0.250000 text=6"
         "processed.parameter 2 id=des:${uri}:bitCrushMix name=\"Mix\" value=0.250000 text=25"
         "processed.parameter 3 id=des:${uri}:bitDepthCrush name=\"Bit Depth\" value=0.500000 text=50")
-    set(fresh_wrapping "lv2.statestring.property <${uri}:StateString>")
-else()
-    message(FATAL_ERROR "FORMAT must be VST3 or LV2, not ${FORMAT}")
 endif()
+state_wrapping_lines(fresh_wrapping ${fresh_block_bytes} "${uri}")
 
 # A fresh instance: name, parameters and state block. Its Mix glides from 0
 # to 100 over 960 steps at 48 kHz, three per sample, shared by the channels
@@ -95,10 +86,4 @@ expect_lines(restored
     "output 0 sample 4799 0.6220703" "output 1 sample 4799 0.6220703"
     "plugin.state.xml ${set_xml}" ${restored_parameters})
 
-if(FORMAT STREQUAL "VST3")
-    string(REPLACE "processed.parameter" "loaded.parameter" loaded_parameters "${restored_parameters}")
-    expect_lines(restored ${loaded_parameters})
-endif()
-
-expect_same_file("${WORK_DIR}/set.state" "${WORK_DIR}/restored.state"
-    "the state read back after a restore differs from the state restored")
+expect_restored_state(restored ${restored_parameters})

@@ -8,10 +8,8 @@ include("${CMAKE_CURRENT_LIST_DIR}/EndToEnd.cmake")
 # The plug-in's own state block: 8 byte header, this XML text, one zero byte.
 set(fresh_xml [[<?xml version="1.0" encoding="UTF-8"?> <PARAMETERS><PARAM id="delay" value="20.0"/><PARAM id="depth" value="30.0"/><PARAM id="feedback" value="0.0"/><PARAM id="input" value="0.0"/><PARAM id="mix" value="50.0"/><PARAM id="output" value="0.0"/><PARAM id="rate" value="0.6000000238418579"/></PARAMETERS>]])
 set(set_xml [[<?xml version="1.0" encoding="UTF-8"?> <PARAMETERS><PARAM id="delay" value="30.0"/><PARAM id="depth" value="25.0"/><PARAM id="feedback" value="45.0"/><PARAM id="input" value="-24.0"/><PARAM id="mix" value="0.0"/><PARAM id="output" value="6.0"/><PARAM id="rate" value="5.0"/></PARAMETERS>]])
-string(LENGTH "${fresh_xml}" fresh_xml_length)
-math(EXPR fresh_block_bytes "8 + ${fresh_xml_length} + 1")
-string(LENGTH "${set_xml}" set_xml_length)
-math(EXPR set_block_bytes "8 + ${set_xml_length} + 1")
+state_block_bytes(fresh_block_bytes "${fresh_xml}")
+state_block_bytes(set_block_bytes "${set_xml}")
 
 # The hosted parameters of a fresh chorus. Each format publishes them its own
 # way: VST3 under JUCE's 31-bit hash of each ID, in the plug-in's order, plus
@@ -36,14 +34,7 @@ if(FORMAT STREQUAL "VST3")
         [[processed.parameter 4 id=108124 name="Mix" value=0.000000 text=0]]
         [[processed.parameter 5 id=100358090 name="Input" value=0.000000 text=-24.00]]
         [[processed.parameter 6 id=1141971201 name="Output" value=0.625000 text=6.00]])
-    # The component state is the plug-in's block followed by the wrapper's
-    # trailer: int64 0, a ValueTree holding the bypass, int64 size, its magic.
-    math(EXPR component_bytes "${fresh_block_bytes} + 60")
-    set(fresh_wrapping
-        "vst3.IComponent.bytes ${component_bytes}"
-        "vst3.private.bytes 60"
-        [[vst3.private.tree <JUCEPrivateData Bypass="0"/>]])
-elseif(FORMAT STREQUAL "LV2")
+else()
     set(uri "https://tarnwell.audio/plugins/HalvennaAnalogChorus")
     set(fresh_parameters
         [[loaded.parameter 0 id=sym:enabled name="Bypass" value=0.000000 text=Off]]
@@ -62,12 +53,8 @@ elseif(FORMAT STREQUAL "LV2")
         "processed.parameter 5 id=des:${uri}:mix name=\"Mix\" value=0.000000 text=0"
         "processed.parameter 6 id=des:${uri}:output name=\"Output\" value=0.625000 text=6"
         "processed.parameter 7 id=des:${uri}:rate name=\"Rate\" value=1.000000 text=5")
-    # lilv's Turtle, in which the wrapper's StateString property carries the
-    # plug-in's block.
-    set(fresh_wrapping "lv2.statestring.property <${uri}:StateString>")
-else()
-    message(FATAL_ERROR "FORMAT must be VST3 or LV2, not ${FORMAT}")
 endif()
+state_wrapping_lines(fresh_wrapping ${fresh_block_bytes} "${uri}")
 
 # A fresh instance: name, parameters, and the state block it gives back, down
 # to the plug-in's own block.
@@ -112,10 +99,4 @@ run_host(restored --state-in "${WORK_DIR}/set.state" --state-out "${WORK_DIR}/re
 expect_constant_output(restored 0.1411617)
 expect_lines(restored "plugin.state.xml ${set_xml}" ${restored_parameters})
 
-if(FORMAT STREQUAL "VST3")
-    string(REPLACE "processed.parameter" "loaded.parameter" loaded_parameters "${restored_parameters}")
-    expect_lines(restored ${loaded_parameters})
-endif()
-
-expect_same_file("${WORK_DIR}/set.state" "${WORK_DIR}/restored.state"
-    "the state read back after a restore differs from the state restored")
+expect_restored_state(restored ${restored_parameters})

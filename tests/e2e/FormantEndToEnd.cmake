@@ -8,10 +8,8 @@ include("${CMAKE_CURRENT_LIST_DIR}/EndToEnd.cmake")
 # The plug-in's own state block: 8 byte header, this XML text, one zero byte.
 set(fresh_xml [[<?xml version="1.0" encoding="UTF-8"?> <PARAMETERS><PARAM id="aVowel" value="0.0"/><PARAM id="eeVowel" value="0.0"/><PARAM id="input" value="0.0"/><PARAM id="mix" value="100.0"/><PARAM id="output" value="0.0"/><PARAM id="uVowel" value="0.0"/><PARAM id="width" value="5.0"/></PARAMETERS>]])
 set(set_xml [[<?xml version="1.0" encoding="UTF-8"?> <PARAMETERS><PARAM id="aVowel" value="25.0"/><PARAM id="eeVowel" value="50.0"/><PARAM id="input" value="-24.0"/><PARAM id="mix" value="0.0"/><PARAM id="output" value="6.0"/><PARAM id="uVowel" value="75.0"/><PARAM id="width" value="7.0"/></PARAMETERS>]])
-string(LENGTH "${fresh_xml}" fresh_xml_length)
-math(EXPR fresh_block_bytes "8 + ${fresh_xml_length} + 1")
-string(LENGTH "${set_xml}" set_xml_length)
-math(EXPR set_block_bytes "8 + ${set_xml_length} + 1")
+state_block_bytes(fresh_block_bytes "${fresh_xml}")
+state_block_bytes(set_block_bytes "${set_xml}")
 
 # The hosted parameters of a fresh formant filter: VST3 under JUCE's hash of
 # each ID in the plug-in's order, plus the wrapper's Bypass; LV2 in URI order
@@ -34,12 +32,7 @@ if(FORMAT STREQUAL "VST3")
         [[processed.parameter 4 id=270466373 name="EE Vowel" value=0.500000 text=50.00]]
         [[processed.parameter 5 id=1284974224 name="U Vowel" value=0.750000 text=75.00]]
         [[processed.parameter 6 id=1141971201 name="Output" value=0.625000 text=6.00]])
-    math(EXPR component_bytes "${fresh_block_bytes} + 60")
-    set(fresh_wrapping
-        "vst3.IComponent.bytes ${component_bytes}"
-        "vst3.private.bytes 60"
-        [[vst3.private.tree <JUCEPrivateData Bypass="0"/>]])
-elseif(FORMAT STREQUAL "LV2")
+else()
     set(uri "https://tarnwell.audio/plugins/OrmelindFormantFilter")
     set(fresh_parameters
         [[loaded.parameter 0 id=sym:enabled name="Bypass" value=0.000000 text=Off]]
@@ -58,10 +51,8 @@ elseif(FORMAT STREQUAL "LV2")
         "processed.parameter 5 id=des:${uri}:output name=\"Output\" value=0.625000 text=6"
         "processed.parameter 6 id=des:${uri}:uVowel name=\"U Vowel\" value=0.750000 text=75"
         "processed.parameter 7 id=des:${uri}:width name=\"Width\" value=0.500000 text=7")
-    set(fresh_wrapping "lv2.statestring.property <${uri}:StateString>")
-else()
-    message(FATAL_ERROR "FORMAT must be VST3 or LV2, not ${FORMAT}")
 endif()
+state_wrapping_lines(fresh_wrapping ${fresh_block_bytes} "${uri}")
 
 # A fresh instance: name, parameters, and the state block it gives back. A
 # steady 0.5 settles where the band-passes pass nothing and no vowel is
@@ -112,10 +103,4 @@ run_host(restored --state-in "${WORK_DIR}/set.state" --state-out "${WORK_DIR}/re
 expect_constant_output(restored 0.1411617)
 expect_lines(restored "plugin.state.xml ${set_xml}" ${restored_parameters})
 
-if(FORMAT STREQUAL "VST3")
-    string(REPLACE "processed.parameter" "loaded.parameter" loaded_parameters "${restored_parameters}")
-    expect_lines(restored ${loaded_parameters})
-endif()
-
-expect_same_file("${WORK_DIR}/set.state" "${WORK_DIR}/restored.state"
-    "the state read back after a restore differs from the state restored")
+expect_restored_state(restored ${restored_parameters})

@@ -8,8 +8,7 @@ include("${CMAKE_CURRENT_LIST_DIR}/EndToEnd.cmake")
 # The plug-in's own state block: 8 byte header, this XML text, one zero byte.
 set(fresh_xml [[<?xml version="1.0" encoding="UTF-8"?> <PARAMETERS><PARAM id="mix" value="100.0"/><PARAM id="speed" value="1.0"/><PARAM id="speedSynced" value="13.0"/><PARAM id="sync" value="1.0"/><PARAM id="vibrato" value="10.0"/></PARAMETERS>]])
 set(set_xml [[<?xml version="1.0" encoding="UTF-8"?> <PARAMETERS><PARAM id="mix" value="50.0"/><PARAM id="speed" value="7.25"/><PARAM id="speedSynced" value="18.0"/><PARAM id="sync" value="1.0"/><PARAM id="vibrato" value="50.0"/></PARAMETERS>]])
-string(LENGTH "${fresh_xml}" fresh_xml_length)
-math(EXPR fresh_block_bytes "8 + ${fresh_xml_length} + 1")
+state_block_bytes(fresh_block_bytes "${fresh_xml}")
 
 # The hosted parameters of a fresh vibrato. VST3 lists them under JUCE's hash
 # of each ID in the plug-in's order with the plug-in's own texts (the note
@@ -29,12 +28,7 @@ if(FORMAT STREQUAL "VST3")
         [[processed.parameter 2 id=109641799 name="Speed" value=0.725000 text=7.25]]
         [[processed.parameter 3 id=2082621345 name="Speed Synced" value=1.000000 text=1 BAR]]
         [[processed.parameter 4 id=108124 name="Mix" value=0.500000 text=50.00]])
-    math(EXPR component_bytes "${fresh_block_bytes} + 60")
-    set(fresh_wrapping
-        "vst3.IComponent.bytes ${component_bytes}"
-        "vst3.private.bytes 60"
-        [[vst3.private.tree <JUCEPrivateData Bypass="0"/>]])
-elseif(FORMAT STREQUAL "LV2")
+else()
     set(uri "https://tarnwell.audio/plugins/WavorelPitchVibratoEffect")
     set(fresh_parameters
         [[loaded.parameter 0 id=sym:enabled name="Bypass" value=0.000000 text=Off]]
@@ -49,10 +43,8 @@ elseif(FORMAT STREQUAL "LV2")
         "processed.parameter 3 id=des:${uri}:speedSynced name=\"Speed Synced\" value=1.000000 text=18"
         "processed.parameter 4 id=des:${uri}:sync name=\"Sync\" value=1.000000 text=On"
         "processed.parameter 5 id=des:${uri}:vibrato name=\"Vibrato\" value=1.000000 text=50")
-    set(fresh_wrapping "lv2.statestring.property <${uri}:StateString>")
-else()
-    message(FATAL_ERROR "FORMAT must be VST3 or LV2, not ${FORMAT}")
 endif()
+state_wrapping_lines(fresh_wrapping ${fresh_block_bytes} "${uri}")
 
 # A fresh instance: name, parameters, and its state block.
 run_host(fresh)
@@ -98,13 +90,7 @@ run_host(restored --state-in "${WORK_DIR}/set.state" --state-out "${WORK_DIR}/re
     --show 0,1199,1400,4799)
 expect_lines(restored ${delayed_lines} "plugin.state.xml ${set_xml}" ${restored_parameters})
 
-if(FORMAT STREQUAL "VST3")
-    string(REPLACE "processed.parameter" "loaded.parameter" loaded_parameters "${restored_parameters}")
-    expect_lines(restored ${loaded_parameters})
-endif()
-
-expect_same_file("${WORK_DIR}/set.state" "${WORK_DIR}/restored.state"
-    "the state read back after a restore differs from the state restored")
+expect_restored_state(restored ${restored_parameters})
 
 # Sync off, speed 0: the free LFO at its slowest, 0.01 Hz, keeps the delay at
 # about 1200 samples, so mix 100 gives silence up to there and the input from

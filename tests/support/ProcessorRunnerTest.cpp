@@ -1,3 +1,5 @@
+#include "support/AllocationGuard.h"
+#include "support/ProcessorChecks.h"
 #include "support/ProcessorRunner.h"
 
 #include <gtest/gtest.h>
@@ -77,4 +79,58 @@ TEST (ProcessorRunner, feedsBlocksWithThePlayHeadsTempoAndTransport)
     runner.processConstant (0.0f, 10);
     EXPECT_EQ (probe.bpms.back(), -1.0);
     EXPECT_FALSE (probe.playing.back());
+}
+
+// The probe records every block in vectors, so it allocates once they are
+// full: with room for three blocks, the fourth is the first to allocate.
+TEST (ProcessorChecks, firstAllocatingBlockNamesTheBlock)
+{
+    if (! AllocationGuard::isActive())
+        GTEST_SKIP() << "allocation functions belong to the sanitizer runtime";
+
+    const auto probeWithRoomFor = [] (ProbeProcessor& probe, std::size_t blocks) {
+        probe.bpms.reserve (blocks);
+        probe.playing.reserve (blocks);
+        probe.starts.reserve (blocks);
+        probe.lengths.reserve (blocks);
+    };
+
+    ProbeProcessor probe;
+    ProcessorRunner runner (probe, 48000.0, 64);
+    probeWithRoomFor (probe, 3);
+    juce::AudioBuffer<float> buffer (2, 64 * 6);
+    buffer.clear();
+    std::vector<int> seen;
+
+    EXPECT_EQ (firstAllocatingBlock (probe, buffer, 64, [&] (int block) { seen.push_back (block); }), 3);
+    EXPECT_EQ (seen, (std::vector<int> { 0, 1, 2, 3 }));
+    EXPECT_EQ (probe.lengths, (std::vector<int> { 64, 64, 64, 64 }));
+
+    // Blocks before the first guarded one may allocate.
+    ProbeProcessor late;
+    ProcessorRunner lateRunner (late, 48000.0, 64);
+    EXPECT_EQ (firstAllocatingBlock (late, buffer, 64, {}, 6), -1);
+    EXPECT_EQ (late.lengths.size(), 6u);
+
+    ProbeProcessor roomy;
+    ProcessorRunner roomyRunner (roomy, 48000.0, 64);
+    probeWithRoomFor (roomy, 7);
+    EXPECT_EQ (firstAllocatingBlock (roomy, buffer, 64), -1);
+    EXPECT_EQ (allocationsProcessing (roomy, buffer), 0u);
+    EXPECT_GT (allocationsProcessing (roomy, buffer), 0u);
+}
+
+TEST (ProcessorChecks, processWhileAutomatingCallsAroundEveryBlock)
+{
+    ProbeProcessor probe;
+    ProcessorRunner runner (probe, 48000.0, 32);
+    juce::AudioBuffer<float> buffer (2, 32);
+    buffer.clear();
+    std::vector<int> calls;
+
+    processWhileAutomating (
+        probe, buffer, 5, 1, [&] (int block) { calls.push_back (block + 100); }, [&] (int block) { calls.push_back (block); });
+
+    EXPECT_EQ (calls, (std::vector<int> { 0, 100, 1, 101, 2, 102, 3, 103, 4, 104 }));
+    EXPECT_EQ (probe.lengths.size(), 5u);
 }

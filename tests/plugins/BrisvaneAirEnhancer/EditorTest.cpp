@@ -1,6 +1,7 @@
 #include "BinaryData.h"
 #include "Parameters.h"
 #include "PluginEditor.h"
+#include "support/EditorChecks.h"
 #include "support/EditorRender.h"
 #include "support/ProcessorRunner.h"
 
@@ -10,40 +11,12 @@ using namespace tarnwell::test;
 
 namespace
 {
-juce::Label* valueBoxOf (juce::Slider& slider)
-{
-    for (auto* child : slider.getChildren())
-        if (auto* label = dynamic_cast<juce::Label*> (child))
-            return label;
-
-    return nullptr;
-}
-
-// Types into a knob's value box as a person would, and presses return.
-void type (juce::Slider& slider, const juce::String& text)
-{
-    auto* box = valueBoxOf (slider);
-    ASSERT_NE (box, nullptr);
-    box->setText (text, juce::sendNotificationSync);
-}
-
-struct AirEditorFixture : ::testing::Test
-{
-    float raw (const juce::String& id) { return processor.treeState.getRawParameterValue (id)->load(); }
-
-    BrisvaneAirEnhancerAudioProcessor processor;
-    std::unique_ptr<BrisvaneAirEnhancerAudioProcessorEditor> editor {
-        dynamic_cast<BrisvaneAirEnhancerAudioProcessorEditor*> (processor.createEditor())
-    };
-};
+using AirEditorFixture = PluginEditorFixture<BrisvaneAirEnhancerAudioProcessor, BrisvaneAirEnhancerAudioProcessorEditor>;
 } // namespace
 
 TEST_F (AirEditorFixture, threeKnobsInPlaceWithTheirTexts)
 {
-    ASSERT_NE (editor, nullptr);
-    EXPECT_EQ (editor->getWidth(), 800);
-    EXPECT_EQ (editor->getHeight(), 400);
-    EXPECT_FALSE (editor->isResizable());
+    ASSERT_NO_FATAL_FAILURE (expectFixedSize (editor.get(), 800, 400));
 
     struct Knob
     {
@@ -61,23 +34,12 @@ TEST_F (AirEditorFixture, threeKnobsInPlaceWithTheirTexts)
 
     for (const auto& knob : knobs)
     {
-        EXPECT_EQ (knob.slider.getBounds(), knob.bounds) << knob.text;
-        EXPECT_EQ (knob.slider.getSliderStyle(), juce::Slider::RotaryVerticalDrag);
-        EXPECT_EQ (knob.slider.getTextBoxPosition(), juce::Slider::TextBoxAbove);
-        EXPECT_TRUE (knob.slider.isTextBoxEditable());
-        EXPECT_TRUE (knob.slider.isVisible());
-        EXPECT_EQ (knob.slider.getTextBoxWidth(), 80);
-        EXPECT_EQ (knob.slider.getTextBoxHeight(), 20);
-        EXPECT_EQ (knob.slider.getTextValueSuffix(), knob.suffix);
-        EXPECT_FLOAT_EQ ((float) knob.slider.getInterval(), 0.01f);
-        ASSERT_NE (valueBoxOf (knob.slider), nullptr);
-        EXPECT_EQ (valueBoxOf (knob.slider)->getText(), knob.text);
+        ASSERT_NO_FATAL_FAILURE (expectKnob (knob.slider, knob.bounds, knob.text));
+        EXPECT_EQ (knob.slider.getTextValueSuffix(), knob.suffix) << knob.text;
+        EXPECT_FLOAT_EQ ((float) knob.slider.getInterval(), 0.01f) << knob.text;
     }
 
-    auto& lookAndFeel = juce::LookAndFeel::getDefaultLookAndFeel();
-    EXPECT_EQ (lookAndFeel.findColour (juce::Slider::thumbColourId), juce::Colours::white);
-    EXPECT_EQ (lookAndFeel.findColour (juce::Slider::rotarySliderOutlineColourId), juce::Colours::transparentWhite);
-    EXPECT_EQ (lookAndFeel.findColour (juce::Slider::rotarySliderFillColourId), juce::Colours::transparentWhite);
+    expectOnlyTheThumbDrawn();
 }
 
 TEST_F (AirEditorFixture, typedTextIsAppliedAndLimited)
@@ -135,24 +97,9 @@ TEST_F (AirEditorFixture, knobsFollowTheParameters)
 
 TEST_F (AirEditorFixture, artworkIsTheBakedBackground)
 {
-    const auto artwork = juce::ImageCache::getFromMemory (BinaryData::temp_binary_data_0,
-                                                           BinaryData::temp_binary_data_0Size);
+    const auto artwork = expectBakedBackground (BinaryData::temp_binary_data_0, BinaryData::temp_binary_data_0Size, 1600, 800);
     ASSERT_TRUE (artwork.isValid());
-    EXPECT_EQ (artwork.getWidth(), 1600);
-    EXPECT_EQ (artwork.getHeight(), 800);
-    EXPECT_FALSE (artwork.hasAlphaChannel());
-
-    // Colour type 2: RGB, 8 bits, no alpha.
-    const auto* png = reinterpret_cast<const unsigned char*> (BinaryData::temp_binary_data_0);
-    EXPECT_EQ (png[24], 8);
-    EXPECT_EQ (png[25], 2);
-
-    const auto file = renderToPng (*editor, "BrisvaneAirEnhancer", 2.0f);
-    EXPECT_TRUE (file.existsAsFile());
-
-    const auto rendered = renderToImage (*editor);
-    EXPECT_EQ (rendered.getWidth(), 800);
-    EXPECT_EQ (rendered.getPixelAt (5, 5), artwork.getPixelAt (10, 10));
+    EXPECT_EQ (renderOverArtwork (*editor, "BrisvaneAirEnhancer", artwork).getWidth(), 800);
 }
 
 TEST_F (AirEditorFixture, closingAndReopeningLeavesTheProcessorIntact)
@@ -163,6 +110,6 @@ TEST_F (AirEditorFixture, closingAndReopeningLeavesTheProcessorIntact)
     setParameter (processor, gainID, 9.5f);
     EXPECT_EQ (processor.exciter.gainTarget.get(), 9.5f);
 
-    editor.reset (dynamic_cast<BrisvaneAirEnhancerAudioProcessorEditor*> (processor.createEditor()));
+    editor.reset (open());
     EXPECT_EQ (valueBoxOf (editor->gainSlider)->getText(), "9.50 dB");
 }

@@ -1,13 +1,14 @@
 #include "Parameters.h"
 #include "PluginProcessor.h"
 #include "support/AllocationGuard.h"
+#include "support/ProcessorChecks.h"
 #include "support/ProcessorRunner.h"
+#include "support/StateBytes.h"
+#include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
-#include <thread>
 
 using namespace tarnwell::test;
 
@@ -15,29 +16,6 @@ namespace
 {
 using Exciter = BrisvaneAirEnhancer<float>;
 using Smoother = Exciter::Smoother;
-
-juce::AudioBuffer<float> noise (int channels, int samples, unsigned seed = 7, float level = 0.5f)
-{
-    std::mt19937 random (seed);
-    std::uniform_real_distribution<float> dist (-level, level);
-    juce::AudioBuffer<float> buffer (channels, samples);
-
-    for (int c = 0; c < channels; ++c)
-        for (int i = 0; i < samples; ++i)
-            buffer.setSample (c, i, dist (random));
-
-    return buffer;
-}
-
-void expectBuffersEqual (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    ASSERT_EQ (a.getNumChannels(), b.getNumChannels());
-    ASSERT_EQ (a.getNumSamples(), b.getNumSamples());
-
-    for (int c = 0; c < a.getNumChannels(); ++c)
-        for (int i = 0; i < a.getNumSamples(); ++i)
-            ASSERT_EQ (a.getSample (c, i), b.getSample (c, i)) << "channel " << c << " sample " << i;
-}
 
 float raw (BrisvaneAirEnhancerAudioProcessor& processor, const juce::String& id)
 {
@@ -148,19 +126,12 @@ TEST (BrisvaneAir, identityAndParameters)
 TEST (BrisvaneAir, freshStateBlockIsExact)
 {
     BrisvaneAirEnhancerAudioProcessor processor;
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
+    const auto block = stateOf (processor);
 
     const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMETERS><PARAM id=\"air\" value=\"50.0\"/>"
                             "<PARAM id=\"freq\" value=\"8000.0\"/><PARAM id=\"gain\" value=\"0.0\"/></PARAMETERS>";
 
-    std::string expected = "VC2!";
-    for (int i = 0; i < 4; ++i)
-        expected += static_cast<char> ((xml.size() >> (8 * i)) & 0xff);
-    expected += xml;
-    expected += '\0';
-
-    EXPECT_EQ (std::string (static_cast<const char*> (block.getData()), block.getSize()), expected);
+    EXPECT_EQ (block, stateBlockFor (xml));
 }
 
 TEST (BrisvaneAir, frequencyTexts)
@@ -269,7 +240,7 @@ TEST (BrisvaneAir, rampStepsPerSampleAndBlock)
     };
 
     juce::MidiBuffer midi;
-    auto stereo = noise (2, 64);
+    auto stereo = makeNoise (2, 64);
     processor.processBlock (stereo, midi);
     step (air, 128);
     step (gain, 256);
@@ -277,7 +248,7 @@ TEST (BrisvaneAir, rampStepsPerSampleAndBlock)
     expectSame ("stereo block of 64");
     EXPECT_TRUE (air.isSmoothing());
 
-    auto mono = noise (1, 64);
+    auto mono = makeNoise (1, 64);
     processor.processBlock (mono, midi);
     step (air, 64);
     step (gain, 128);
@@ -331,7 +302,7 @@ TEST (BrisvaneAir, matchesThePlainPathSampleForSample)
         reference.setTargets (50.0f, 8000.0f, 6.0f);
         reference.prepare (48000.0, 50.0f, 8000.0f, 6.0f);
 
-        auto input = noise (channels, 40000, 5, 0.8f);
+        auto input = makeNoise (channels, 40000, 5, 0.8f);
         auto expected = input;
         juce::MidiBuffer midi;
         const int sizes[] = { 512, 100, 0, 7, 333, 1, 64 };
@@ -391,7 +362,7 @@ TEST (BrisvaneAir, filterStartsAtTheFrequencySetting)
         ProcessorRunner settledRunner (settled, 44100.0, 512);
         settledRunner.processConstant (0.0f, 44100 * 6); // silence keeps the filter state at zero
 
-        const auto input = noise (2, 2048, 9);
+        const auto input = makeNoise (2, 2048, 9);
         auto fromFresh = input;
         auto fromSettled = input;
         freshRunner.process (fromFresh);
@@ -520,7 +491,7 @@ TEST (BrisvaneAir, lowSampleRatesStayStableAndFinite)
         setParameter (processor, airID, 100.0f);
         setParameter (processor, gainID, 24.0f);
 
-        auto buffer = noise (2, (int) rate * 2, 3, 0.3f);
+        auto buffer = makeNoise (2, (int) rate * 2, 3, 0.3f);
         runner.process (buffer);
 
         for (int c = 0; c < 2; ++c)
@@ -542,7 +513,7 @@ TEST (BrisvaneAir, zeroRateDesignsNothing)
     processor.prepareToPlay (0.0, 256);
     setParameter (processor, airID, 20.0f);
 
-    auto buffer = noise (2, 256);
+    auto buffer = makeNoise (2, 256);
     const auto input = buffer;
     juce::MidiBuffer midi;
     processor.processBlock (buffer, midi);
@@ -564,7 +535,7 @@ TEST (BrisvaneAir, channelsUseTheirOwnFilters)
     juce::dsp::IIR::Filter<float> highPass (juce::dsp::IIR::Coefficients<float>::makeHighPass (48000.0, 10000.0f, 1.05f));
     juce::dsp::IIR::Filter<float> bandPass (juce::dsp::IIR::Coefficients<float>::makeBandPass (48000.0, 10000.0f, 1.05f));
 
-    auto buffer = noise (2, 1024, 4);
+    auto buffer = makeNoise (2, 1024, 4);
     buffer.copyFrom (1, 0, buffer, 0, 0, 1024);
     const auto input = buffer;
     runner.process (buffer);
@@ -582,31 +553,23 @@ TEST (BrisvaneAir, processBlockDoesNotAllocate)
     if (! AllocationGuard::isActive())
         GTEST_SKIP() << "allocation functions belong to the sanitizer runtime";
 
-    for (const auto& [blockSize, channels] : { std::pair { 64, 2 }, std::pair { 512, 2 }, std::pair { 256, 1 } })
+    for (const auto& [blockSize, channels] : allocationTestLayouts)
     {
         BrisvaneAirEnhancerAudioProcessor processor;
         ProcessorRunner runner (processor, 48000.0, blockSize, channels);
-        auto buffer = noise (channels, blockSize * 20);
-        juce::MidiBuffer midi;
-
-        for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
-        {
-            if (start == blockSize * 5)
+        auto buffer = makeNoise (channels, blockSize * 20);
+        const auto changes = [&] (int block) {
+            if (block == 5)
                 setParameter (processor, freqID, 13000.0f);
-            if (start == blockSize * 10)
+            if (block == 10)
                 setParameter (processor, airID, 90.0f);
+        };
 
-            juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), channels, start, blockSize);
-            AllocationGuard guard;
-            processor.processBlock (block, midi);
-            ASSERT_EQ (guard.count(), 0u) << "block size " << blockSize << " at " << start;
-        }
+        ASSERT_EQ (firstAllocatingBlock (processor, buffer, blockSize, changes), -1) << "block size " << blockSize;
 
         juce::AudioBuffer<float> empty (channels, 0);
-        AllocationGuard guard;
-        processor.processBlock (empty, midi);
-        processor.processBlock (buffer, midi); // longer than prepared: nothing is sized per block
-        EXPECT_EQ (guard.count(), 0u);
+        EXPECT_EQ (allocationsProcessing (processor, empty), 0u);
+        EXPECT_EQ (allocationsProcessing (processor, buffer), 0u); // longer than prepared: nothing is sized per block
     }
 }
 
@@ -617,34 +580,18 @@ TEST (BrisvaneAir, parametersChangeWhileProcessing)
 {
     BrisvaneAirEnhancerAudioProcessor processor;
     ProcessorRunner runner (processor, 48000.0, 128);
-    std::atomic<bool> done { false };
+    auto buffer = makeNoise (2, 128);
 
-    std::thread automation ([&] {
-        std::mt19937 random (11);
-        std::uniform_real_distribution<float> unit (0.0f, 1.0f);
-
-        while (! done.load())
-            for (auto* parameter : processor.getParameters())
-                parameter->setValueNotifyingHost (unit (random));
-    });
-
-    auto buffer = noise (2, 128);
-    juce::MidiBuffer midi;
-
-    for (int block = 0; block < 400; ++block)
-    {
-        processor.processBlock (buffer, midi);
-
+    processWhileAutomating (processor, buffer, 400, 11, [&] (int) {
         for (int c = 0; c < 2; ++c)
             ASSERT_TRUE (std::isfinite (buffer.getSample (c, 127)) && std::abs (buffer.getSample (c, 127)) <= 1.0f);
-    }
-
-    done = true;
-    automation.join();
+    });
 
     setParameter (processor, airID, 25.0f);
     setParameter (processor, freqID, 7000.0f);
     setParameter (processor, gainID, 3.0f);
+
+    juce::MidiBuffer midi;
 
     for (int block = 0; block < 2000; ++block)
         processor.processBlock (buffer, midi);

@@ -1,6 +1,7 @@
 #include "BinaryData.h"
 #include "Parameters.h"
 #include "PluginEditor.h"
+#include "support/EditorChecks.h"
 #include "support/EditorRender.h"
 #include "support/ProcessorRunner.h"
 
@@ -11,53 +12,14 @@ using Editor = GrainwickVocalBitCrusherPluginAudioProcessorEditor;
 
 namespace
 {
-juce::Label* valueBoxOf (juce::Slider& slider)
-{
-    for (auto* child : slider.getChildren())
-        if (auto* label = dynamic_cast<juce::Label*> (child))
-            return label;
-
-    return nullptr;
-}
-
-juce::String textOf (juce::Slider& slider)
-{
-    auto* box = valueBoxOf (slider);
-    return box != nullptr ? box->getText() : juce::String ("<no value box>");
-}
-
-// Types into a knob's value box as a person would, and presses return.
-void type (juce::Slider& slider, const juce::String& text)
-{
-    auto* box = valueBoxOf (slider);
-    ASSERT_NE (box, nullptr);
-    box->setText (text, juce::sendNotificationSync);
-}
-
-struct GrainwickBitcrusherEditor : ::testing::Test
-{
-    GrainwickVocalBitCrusherPluginAudioProcessor processor;
-    std::unique_ptr<Editor> editor { dynamic_cast<Editor*> (processor.createEditor()) };
-
-    float raw (const juce::String& id) { return processor.treeState.getRawParameterValue (id)->load(); }
-};
+using GrainwickBitcrusherEditor = PluginEditorFixture<GrainwickVocalBitCrusherPluginAudioProcessor, Editor>;
 } // namespace
 
 TEST_F (GrainwickBitcrusherEditor, threeKnobsInPlaceWithTheirTexts)
 {
-    ASSERT_NE (editor, nullptr);
-    EXPECT_EQ (editor->getWidth(), 800);
-    EXPECT_EQ (editor->getHeight(), 500);
-    EXPECT_FALSE (editor->isResizable());
+    ASSERT_NO_FATAL_FAILURE (expectFixedSize (editor.get(), 800, 500));
 
-    struct Knob
-    {
-        juce::Slider& slider;
-        juce::Rectangle<int> bounds;
-        const char* text;
-    };
-
-    const Knob knobs[] = {
+    const KnobFigures knobs[] = {
         { editor->bitDepthSlider, { 45, 120, 210, 210 }, "0.00 %" },
         { editor->volumeSlider, { 543, 176, 96, 96 }, "0.00 dB" },
         { editor->mixSlider, { 658, 176, 96, 96 }, "100.00 %" },
@@ -66,27 +28,16 @@ TEST_F (GrainwickBitcrusherEditor, threeKnobsInPlaceWithTheirTexts)
     for (const auto& knob : knobs)
     {
         SCOPED_TRACE (knob.text);
-        EXPECT_EQ (knob.slider.getBounds(), knob.bounds);
-        EXPECT_EQ (knob.slider.getSliderStyle(), juce::Slider::RotaryVerticalDrag);
-        EXPECT_EQ (knob.slider.getTextBoxPosition(), juce::Slider::TextBoxAbove);
-        EXPECT_TRUE (knob.slider.isTextBoxEditable());
-        EXPECT_TRUE (knob.slider.isVisible());
+        expectKnob (knob.slider, knob.bounds, knob.text);
         EXPECT_EQ (knob.slider.getParentComponent(), editor.get());
-        EXPECT_EQ (knob.slider.getTextBoxWidth(), 80);
-        EXPECT_EQ (knob.slider.getTextBoxHeight(), 20);
         EXPECT_FLOAT_EQ ((float) knob.slider.getInterval(), 0.01f);
-        EXPECT_EQ (textOf (knob.slider), knob.text);
     }
 
     EXPECT_EQ (editor->bitDepthSlider.getMaximum(), 100.0);
     EXPECT_EQ (editor->volumeSlider.getMaximum(), 24.0);
     EXPECT_EQ (editor->mixSlider.getMaximum(), 100.0);
 
-    // Only the white thumb shows over the knob faces of the artwork.
-    auto& lookAndFeel = juce::LookAndFeel::getDefaultLookAndFeel();
-    EXPECT_EQ (lookAndFeel.findColour (juce::Slider::thumbColourId), juce::Colours::white);
-    EXPECT_EQ (lookAndFeel.findColour (juce::Slider::rotarySliderOutlineColourId), juce::Colours::transparentWhite);
-    EXPECT_EQ (lookAndFeel.findColour (juce::Slider::rotarySliderFillColourId), juce::Colours::transparentWhite);
+    expectOnlyTheThumbDrawn();
 }
 
 TEST_F (GrainwickBitcrusherEditor, valueBoxesShowTwoDecimalsAndTheSuffix)
@@ -150,25 +101,12 @@ TEST_F (GrainwickBitcrusherEditor, draggingTurnsTheKnob)
 
 TEST_F (GrainwickBitcrusherEditor, artworkIsTheBakedBackground)
 {
-    const auto artwork = juce::ImageCache::getFromMemory (BinaryData::temp_binary_data_0,
-                                                           BinaryData::temp_binary_data_0Size);
+    const auto artwork = expectBakedBackground (BinaryData::temp_binary_data_0, BinaryData::temp_binary_data_0Size, 1600, 1000);
     ASSERT_TRUE (artwork.isValid());
-    EXPECT_EQ (artwork.getWidth(), 1600);
-    EXPECT_EQ (artwork.getHeight(), 1000);
-    EXPECT_FALSE (artwork.hasAlphaChannel());
 
-    // Colour type 2: RGB, 8 bits, no alpha.
-    const auto* png = reinterpret_cast<const unsigned char*> (BinaryData::temp_binary_data_0);
-    EXPECT_EQ (png[24], 8);
-    EXPECT_EQ (png[25], 2);
-
-    const auto file = renderToPng (*editor, "GrainwickBitcrusher", 2.0f);
-    EXPECT_TRUE (file.existsAsFile());
-
-    const auto rendered = renderToImage (*editor);
+    const auto rendered = renderOverArtwork (*editor, "GrainwickBitcrusher", artwork);
     EXPECT_EQ (rendered.getWidth(), 800);
     EXPECT_EQ (rendered.getHeight(), 500);
-    EXPECT_EQ (rendered.getPixelAt (5, 5), artwork.getPixelAt (10, 10));
     EXPECT_EQ (rendered.getPixelAt (790, 490), artwork.getPixelAt (1580, 980));
 }
 
@@ -181,6 +119,6 @@ TEST_F (GrainwickBitcrusherEditor, closingAndReopeningLeavesTheProcessorIntact)
     setParameter (processor, mixID, 65.0f);
     EXPECT_EQ (raw (mixID), 65.0f);
 
-    editor.reset (dynamic_cast<Editor*> (processor.createEditor()));
+    editor.reset (open());
     EXPECT_EQ (textOf (editor->mixSlider), "65.00 %");
 }

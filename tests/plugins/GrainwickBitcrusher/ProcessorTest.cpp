@@ -1,14 +1,16 @@
 #include "Parameters.h"
 #include "PluginProcessor.h"
 #include "support/AllocationGuard.h"
+#include "support/ProcessorChecks.h"
 #include "support/ProcessorRunner.h"
+#include "support/StateBytes.h"
+#include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <random>
-#include <thread>
 
 using namespace tarnwell::test;
 using Processor = GrainwickVocalBitCrusherPluginAudioProcessor;
@@ -24,17 +26,10 @@ juce::uint32 bitsOf (float value)
 
 constexpr float levelsAt16Bits = 65536.0f;
 
+// Louder than the shared default: the crusher is mostly heard near full scale.
 juce::AudioBuffer<float> noise (int channels, int samples, unsigned seed = 7, float level = 0.9f)
 {
-    std::mt19937 random (seed);
-    std::uniform_real_distribution<float> dist (-level, level);
-    juce::AudioBuffer<float> buffer (channels, samples);
-
-    for (int c = 0; c < channels; ++c)
-        for (int i = 0; i < samples; ++i)
-            buffer.setSample (c, i, dist (random));
-
-    return buffer;
+    return makeNoise (channels, samples, seed, level);
 }
 
 void expectBitIdentical (const juce::AudioBuffer<float>& actual, const juce::AudioBuffer<float>& expected)
@@ -193,20 +188,13 @@ TEST (GrainwickBitcrusher, identityAndParameters)
 TEST (GrainwickBitcrusher, freshStateBlockIsExact)
 {
     Processor processor;
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
+    const auto block = stateOf (processor);
 
     const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMETERS>"
                             "<PARAM id=\"bitCrushGain\" value=\"0.0\"/><PARAM id=\"bitCrushMix\" value=\"100.0\"/>"
                             "<PARAM id=\"bitDepthCrush\" value=\"0.0\"/></PARAMETERS>";
 
-    std::string expected = "VC2!";
-    for (int i = 0; i < 4; ++i)
-        expected += static_cast<char> ((xml.size() >> (8 * i)) & 0xff);
-    expected += xml;
-    expected += '\0';
-
-    EXPECT_EQ (std::string (static_cast<const char*> (block.getData()), block.getSize()), expected);
+    EXPECT_EQ (block, stateBlockFor (xml));
 }
 
 // Bit Depth 0, Volume 0, Mix 100 once the ramps are over: the arctangent
@@ -635,27 +623,21 @@ TEST (GrainwickBitcrusher, processBlockDoesNotAllocate)
     if (! AllocationGuard::isActive())
         GTEST_SKIP() << "allocation functions belong to the sanitizer runtime";
 
-    for (const auto& [blockSize, channels] : { std::pair { 64, 2 }, std::pair { 512, 2 }, std::pair { 256, 1 } })
+    for (const auto& [blockSize, channels] : allocationTestLayouts)
     {
         Processor processor;
         ProcessorRunner runner (processor, 48000.0, blockSize, channels);
         auto buffer = noise (channels, blockSize * 20);
-        juce::MidiBuffer midi;
-
-        for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
-        {
-            if (start == blockSize * 10)
+        const auto changes = [&] (int block) {
+            if (block == 10)
             {
                 setParameter (processor, bitDepthCrushID, 80.0f);
                 setParameter (processor, volumeID, 12.0f);
                 setParameter (processor, mixID, 40.0f);
             }
+        };
 
-            juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), channels, start, blockSize);
-            AllocationGuard guard;
-            processor.processBlock (block, midi);
-            ASSERT_EQ (guard.count(), 0u) << "block size " << blockSize << " at " << start;
-        }
+        ASSERT_EQ (firstAllocatingBlock (processor, buffer, blockSize, changes), -1) << "block size " << blockSize;
     }
 }
 
@@ -665,28 +647,10 @@ TEST (GrainwickBitcrusher, parametersChangeWhileProcessing)
 {
     Processor processor;
     ProcessorRunner runner (processor, 48000.0, 128);
-    std::atomic<bool> done { false };
-
-    std::thread automation ([&] {
-        std::mt19937 random (11);
-        std::uniform_real_distribution<float> unit (0.0f, 1.0f);
-
-        while (! done.load())
-            for (auto* parameter : processor.getParameters())
-                parameter->setValueNotifyingHost (unit (random));
-    });
-
     auto buffer = noise (2, 128);
-    juce::MidiBuffer midi;
 
-    for (int block = 0; block < 400; ++block)
-    {
-        processor.processBlock (buffer, midi);
-
+    processWhileAutomating (processor, buffer, 400, 11, [&] (int) {
         for (int c = 0; c < 2; ++c)
             ASSERT_TRUE (std::isfinite (buffer.getSample (c, 127)) && std::abs (buffer.getSample (c, 127)) <= 2.0f);
-    }
-
-    done = true;
-    automation.join();
+    });
 }

@@ -1,6 +1,7 @@
 #include "BinaryData.h"
 #include "Parameters.h"
 #include "PluginEditor.h"
+#include "support/EditorChecks.h"
 #include "support/EditorRender.h"
 #include "support/ProcessorRunner.h"
 
@@ -10,47 +11,14 @@ using namespace tarnwell::test;
 
 namespace
 {
-juce::Label* valueBoxOf (juce::Slider& slider)
-{
-    for (auto* child : slider.getChildren())
-        if (auto* label = dynamic_cast<juce::Label*> (child))
-            return label;
-
-    return nullptr;
-}
-
-// Types into a knob's value box as a person would, and presses return.
-void type (juce::Slider& slider, const juce::String& text)
-{
-    auto* box = valueBoxOf (slider);
-    ASSERT_NE (box, nullptr);
-    box->setText (text, juce::sendNotificationSync);
-}
-
-struct EditorFixture : ::testing::Test
-{
-    HalvennaAnalogChorusAudioProcessor processor;
-    std::unique_ptr<HalvennaAnalogChorusAudioProcessorEditor> editor {
-        dynamic_cast<HalvennaAnalogChorusAudioProcessorEditor*> (processor.createEditor())
-    };
-};
+using EditorFixture = PluginEditorFixture<HalvennaAnalogChorusAudioProcessor, HalvennaAnalogChorusAudioProcessorEditor>;
 } // namespace
 
 TEST_F (EditorFixture, sevenKnobsInPlaceWithTheirTexts)
 {
-    ASSERT_NE (editor, nullptr);
-    EXPECT_EQ (editor->getWidth(), 800);
-    EXPECT_EQ (editor->getHeight(), 400);
-    EXPECT_FALSE (editor->isResizable());
+    ASSERT_NO_FATAL_FAILURE (expectFixedSize (editor.get(), 800, 400));
 
-    struct Knob
-    {
-        juce::Slider& slider;
-        juce::Rectangle<int> bounds;
-        const char* text;
-    };
-
-    const Knob knobs[] = {
+    const KnobFigures knobs[] = {
         { editor->depthSlider, { 79, 82, 174, 174 }, "30.00 %" },
         { editor->mixSlider, { 548, 82, 174, 174 }, "50.00 %" },
         { editor->inputSlider, { 121, 292, 80, 80 }, "0 dB" },
@@ -61,17 +29,7 @@ TEST_F (EditorFixture, sevenKnobsInPlaceWithTheirTexts)
     };
 
     for (const auto& knob : knobs)
-    {
-        EXPECT_EQ (knob.slider.getBounds(), knob.bounds) << knob.text;
-        EXPECT_EQ (knob.slider.getSliderStyle(), juce::Slider::RotaryVerticalDrag);
-        EXPECT_EQ (knob.slider.getTextBoxPosition(), juce::Slider::TextBoxAbove);
-        EXPECT_TRUE (knob.slider.isTextBoxEditable());
-        EXPECT_TRUE (knob.slider.isVisible());
-        EXPECT_EQ (knob.slider.getTextBoxWidth(), 80);
-        EXPECT_EQ (knob.slider.getTextBoxHeight(), 20);
-        ASSERT_NE (valueBoxOf (knob.slider), nullptr);
-        EXPECT_EQ (valueBoxOf (knob.slider)->getText(), knob.text);
-    }
+        ASSERT_NO_FATAL_FAILURE (expectKnob (knob.slider, knob.bounds, knob.text));
 }
 
 TEST_F (EditorFixture, typedTextIsAppliedAndLimited)
@@ -107,24 +65,9 @@ TEST_F (EditorFixture, knobsFollowTheParameters)
 
 TEST_F (EditorFixture, artworkIsTheBakedBackground)
 {
-    const auto artwork = juce::ImageCache::getFromMemory (BinaryData::temp_binary_data_0,
-                                                           BinaryData::temp_binary_data_0Size);
+    const auto artwork = expectBakedBackground (BinaryData::temp_binary_data_0, BinaryData::temp_binary_data_0Size, 1600, 800);
     ASSERT_TRUE (artwork.isValid());
-    EXPECT_EQ (artwork.getWidth(), 1600);
-    EXPECT_EQ (artwork.getHeight(), 800);
-    EXPECT_FALSE (artwork.hasAlphaChannel());
-
-    // Colour type 2: RGB, 8 bits, no alpha.
-    const auto* png = reinterpret_cast<const unsigned char*> (BinaryData::temp_binary_data_0);
-    EXPECT_EQ (png[24], 8);
-    EXPECT_EQ (png[25], 2);
-
-    const auto file = renderToPng (*editor, "HalvennaAnalogChorus", 2.0f);
-    EXPECT_TRUE (file.existsAsFile());
-
-    const auto rendered = renderToImage (*editor);
-    EXPECT_EQ (rendered.getWidth(), 800);
-    EXPECT_EQ (rendered.getPixelAt (5, 5), artwork.getPixelAt (10, 10));
+    EXPECT_EQ (renderOverArtwork (*editor, "HalvennaAnalogChorus", artwork).getWidth(), 800);
 }
 
 TEST_F (EditorFixture, closingAndReopeningLeavesTheProcessorIntact)
@@ -135,6 +78,6 @@ TEST_F (EditorFixture, closingAndReopeningLeavesTheProcessorIntact)
     setParameter (processor, rateID, 1.5f);
     EXPECT_FLOAT_EQ (processor.dsp.rateHz.load(), 1.5f);
 
-    editor.reset (dynamic_cast<HalvennaAnalogChorusAudioProcessorEditor*> (processor.createEditor()));
+    editor.reset (open());
     EXPECT_EQ (valueBoxOf (editor->rateSlider)->getText(), "1.50 Hz");
 }

@@ -1,41 +1,16 @@
 #include "Parameters.h"
 #include "PluginProcessor.h"
 #include "support/AllocationGuard.h"
+#include "support/ProcessorChecks.h"
 #include "support/ProcessorRunner.h"
+#include "support/StateBytes.h"
+#include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
-#include <thread>
 
 using namespace tarnwell::test;
-
-namespace
-{
-juce::AudioBuffer<float> noise (int channels, int samples, unsigned seed = 7, float level = 0.5f)
-{
-    std::mt19937 random (seed);
-    std::uniform_real_distribution<float> dist (-level, level);
-    juce::AudioBuffer<float> buffer (channels, samples);
-
-    for (int c = 0; c < channels; ++c)
-        for (int i = 0; i < samples; ++i)
-            buffer.setSample (c, i, dist (random));
-
-    return buffer;
-}
-
-void expectBuffersEqual (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    ASSERT_EQ (a.getNumChannels(), b.getNumChannels());
-    ASSERT_EQ (a.getNumSamples(), b.getNumSamples());
-
-    for (int c = 0; c < a.getNumChannels(); ++c)
-        for (int i = 0; i < a.getNumSamples(); ++i)
-            ASSERT_EQ (a.getSample (c, i), b.getSample (c, i)) << "channel " << c << " sample " << i;
-}
-} // namespace
 
 TEST (HalvennaChorus, identityAndParameters)
 {
@@ -78,8 +53,7 @@ TEST (HalvennaChorus, identityAndParameters)
 TEST (HalvennaChorus, freshStateBlockIsExact)
 {
     HalvennaAnalogChorusAudioProcessor processor;
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
+    const auto block = stateOf (processor);
 
     const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMETERS><PARAM id=\"delay\" value=\"20.0\"/>"
                             "<PARAM id=\"depth\" value=\"30.0\"/><PARAM id=\"feedback\" value=\"0.0\"/>"
@@ -87,14 +61,8 @@ TEST (HalvennaChorus, freshStateBlockIsExact)
                             "<PARAM id=\"output\" value=\"0.0\"/><PARAM id=\"rate\" value=\"0.6000000238418579\"/>"
                             "</PARAMETERS>";
 
-    std::string expected = "VC2!";
-    for (int i = 0; i < 4; ++i)
-        expected += static_cast<char> ((xml.size() >> (8 * i)) & 0xff);
-    expected += xml;
-    expected += '\0';
-
-    ASSERT_EQ (block.getSize(), xml.size() + 9);
-    EXPECT_EQ (std::string (static_cast<const char*> (block.getData()), block.getSize()), expected);
+    ASSERT_EQ (block.size(), xml.size() + 9);
+    EXPECT_EQ (block, stateBlockFor (xml));
 }
 
 TEST (HalvennaChorus, stateRoundTripReachesTheDsp)
@@ -197,7 +165,7 @@ TEST (HalvennaChorus, wetTailContinuesIntoSilence)
     setParameter (processor, feedbackID, 50.0f);
     ProcessorRunner runner (processor, 48000.0, 256);
 
-    auto signal = noise (2, 4800);
+    auto signal = makeNoise (2, 4800);
     runner.process (signal);
     const auto tail = runner.processConstant (0.0f, 2048);
 
@@ -212,7 +180,7 @@ TEST (HalvennaChorus, channelsKeepSeparateFilterState)
     setParameter (processor, mixID, 100.0f);
     ProcessorRunner runner (processor, 48000.0, 128);
 
-    auto leftOnly = noise (2, 4096);
+    auto leftOnly = makeNoise (2, 4096);
     leftOnly.clear (1, 0, leftOnly.getNumSamples());
     runner.process (leftOnly);
 
@@ -222,7 +190,7 @@ TEST (HalvennaChorus, channelsKeepSeparateFilterState)
     HalvennaAnalogChorusAudioProcessor second;
     setParameter (second, mixID, 100.0f);
     ProcessorRunner secondRunner (second, 48000.0, 128);
-    auto same = noise (2, 4096);
+    auto same = makeNoise (2, 4096);
     same.copyFrom (1, 0, same, 0, 0, 4096);
     secondRunner.process (same);
 
@@ -235,7 +203,7 @@ TEST (HalvennaChorus, channelsKeepSeparateFilterState)
 // very next sample.
 TEST (HalvennaChorus, mixMovesWithoutRamp)
 {
-    const auto input = noise (2, 2048);
+    const auto input = makeNoise (2, 2048);
 
     HalvennaAnalogChorusAudioProcessor moved, fullyWet;
     setParameter (moved, mixID, 0.0f);
@@ -258,7 +226,7 @@ TEST (HalvennaChorus, mixMovesWithoutRamp)
 
 TEST (HalvennaChorus, longBlocksMatchPreparedSizeBlocks)
 {
-    const auto input = noise (2, 3000);
+    const auto input = makeNoise (2, 3000);
 
     HalvennaAnalogChorusAudioProcessor a, b;
     ProcessorRunner small (a, 48000.0, 64);
@@ -285,7 +253,7 @@ TEST (HalvennaChorus, lowSampleRatesStayStableAndFinite)
         setParameter (processor, feedbackID, 90.0f);
         ProcessorRunner runner (processor, rate, 512);
 
-        auto buffer = noise (2, (int) rate, 3, 1.0f);
+        auto buffer = makeNoise (2, (int) rate, 3, 1.0f);
         runner.process (buffer);
 
         for (int c = 0; c < 2; ++c)
@@ -313,31 +281,21 @@ TEST (HalvennaChorus, processBlockDoesNotAllocate)
     if (! AllocationGuard::isActive())
         GTEST_SKIP() << "allocation functions belong to the sanitizer runtime";
 
-    for (const auto& [blockSize, channels] : { std::pair { 64, 2 }, std::pair { 512, 2 }, std::pair { 256, 1 } })
+    for (const auto& [blockSize, channels] : allocationTestLayouts)
     {
         HalvennaAnalogChorusAudioProcessor processor;
         ProcessorRunner runner (processor, 48000.0, blockSize, channels);
-        auto buffer = noise (channels, blockSize * 20);
-        juce::MidiBuffer midi;
-
-        juce::AudioBuffer<float> first (buffer.getArrayOfWritePointers(), channels, 0, blockSize);
-        processor.processBlock (first, midi);
-
-        for (int start = blockSize; start < buffer.getNumSamples(); start += blockSize)
-        {
-            if (start == blockSize * 10)
+        auto buffer = makeNoise (channels, blockSize * 20);
+        const auto changes = [&] (int block) {
+            if (block == 10)
                 setParameter (processor, rateID, 4.0f);
+        };
 
-            juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), channels, start, blockSize);
-            AllocationGuard guard;
-            processor.processBlock (block, midi);
-            ASSERT_EQ (guard.count(), 0u) << "block size " << blockSize << " at " << start;
-        }
+        // The first block runs unguarded.
+        ASSERT_EQ (firstAllocatingBlock (processor, buffer, blockSize, changes, 1), -1) << "block size " << blockSize;
 
         // A block longer than prepared is cut into prepared-size pieces.
-        AllocationGuard guard;
-        processor.processBlock (buffer, midi);
-        EXPECT_EQ (guard.count(), 0u);
+        EXPECT_EQ (allocationsProcessing (processor, buffer), 0u);
     }
 }
 
@@ -347,30 +305,12 @@ TEST (HalvennaChorus, parametersChangeWhileProcessing)
 {
     HalvennaAnalogChorusAudioProcessor processor;
     ProcessorRunner runner (processor, 48000.0, 128);
-    std::atomic<bool> done { false };
+    auto buffer = makeNoise (2, 128);
 
-    std::thread automation ([&] {
-        std::mt19937 random (11);
-        std::uniform_real_distribution<float> unit (0.0f, 1.0f);
-
-        while (! done.load())
-            for (auto* parameter : processor.getParameters())
-                parameter->setValueNotifyingHost (unit (random));
-    });
-
-    auto buffer = noise (2, 128);
-    juce::MidiBuffer midi;
-
-    for (int block = 0; block < 400; ++block)
-    {
-        processor.processBlock (buffer, midi);
-
+    processWhileAutomating (processor, buffer, 400, 11, [&] (int) {
         for (int c = 0; c < 2; ++c)
             ASSERT_TRUE (std::isfinite (buffer.getSample (c, 127)));
-    }
-
-    done = true;
-    automation.join();
+    });
 }
 
 // At ordinary rates the wet low-pass is the 12 kHz, Q 0.4 design; where

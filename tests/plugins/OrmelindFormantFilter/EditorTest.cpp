@@ -1,6 +1,7 @@
 #include "BinaryData.h"
 #include "Parameters.h"
 #include "PluginEditor.h"
+#include "support/EditorChecks.h"
 #include "support/EditorRender.h"
 #include "support/ProcessorRunner.h"
 
@@ -10,47 +11,14 @@ using namespace tarnwell::test;
 
 namespace
 {
-juce::Label* valueBoxOf (juce::Slider& slider)
-{
-    for (auto* child : slider.getChildren())
-        if (auto* label = dynamic_cast<juce::Label*> (child))
-            return label;
-
-    return nullptr;
-}
-
-// Types into a knob's value box as a person would, and presses return.
-void type (juce::Slider& slider, const juce::String& text)
-{
-    auto* box = valueBoxOf (slider);
-    ASSERT_NE (box, nullptr);
-    box->setText (text, juce::sendNotificationSync);
-}
-
-struct OrmelindFormantEditor : ::testing::Test
-{
-    OrmelindFormantFilterAudioProcessor processor;
-    std::unique_ptr<OrmelindFormantFilterAudioProcessorEditor> editor {
-        dynamic_cast<OrmelindFormantFilterAudioProcessorEditor*> (processor.createEditor())
-    };
-};
+using OrmelindFormantEditor = PluginEditorFixture<OrmelindFormantFilterAudioProcessor, OrmelindFormantFilterAudioProcessorEditor>;
 } // namespace
 
 TEST_F (OrmelindFormantEditor, sevenKnobsInPlaceWithTheirTexts)
 {
-    ASSERT_NE (editor, nullptr);
-    EXPECT_EQ (editor->getWidth(), 800);
-    EXPECT_EQ (editor->getHeight(), 400);
-    EXPECT_FALSE (editor->isResizable());
+    ASSERT_NO_FATAL_FAILURE (expectFixedSize (editor.get(), 800, 400));
 
-    struct Knob
-    {
-        juce::Slider& slider;
-        juce::Rectangle<int> bounds;
-        const char* text;
-    };
-
-    const Knob knobs[] = {
+    const KnobFigures knobs[] = {
         { editor->widthSlider, { 79, 82, 174, 174 }, "5.00" },
         { editor->mixSlider, { 548, 82, 174, 174 }, "100.00 %" },
         { editor->inputSlider, { 121, 292, 80, 80 }, "0 dB" },
@@ -62,17 +30,8 @@ TEST_F (OrmelindFormantEditor, sevenKnobsInPlaceWithTheirTexts)
 
     for (const auto& knob : knobs)
     {
-        EXPECT_EQ (knob.slider.getBounds(), knob.bounds) << knob.text;
-        EXPECT_EQ (knob.slider.getSliderStyle(), juce::Slider::RotaryVerticalDrag);
-        EXPECT_EQ (knob.slider.getTextBoxPosition(), juce::Slider::TextBoxAbove);
-        EXPECT_TRUE (knob.slider.isTextBoxEditable());
-        EXPECT_TRUE (knob.slider.isVisible());
-        EXPECT_EQ (knob.slider.getTextBoxWidth(), 80);
-        EXPECT_EQ (knob.slider.getTextBoxHeight(), 20);
-
+        ASSERT_NO_FATAL_FAILURE (expectKnob (knob.slider, knob.bounds, knob.text));
         auto* box = valueBoxOf (knob.slider);
-        ASSERT_NE (box, nullptr);
-        EXPECT_EQ (box->getText(), knob.text);
 
         // No outline around the value box over the artwork.
         EXPECT_EQ (knob.slider.findColour (juce::Slider::textBoxOutlineColourId), juce::Colours::transparentWhite);
@@ -115,24 +74,9 @@ TEST_F (OrmelindFormantEditor, knobsFollowTheParameters)
 
 TEST_F (OrmelindFormantEditor, artworkIsTheBakedBackground)
 {
-    const auto artwork = juce::ImageCache::getFromMemory (BinaryData::temp_binary_data_1,
-                                                           BinaryData::temp_binary_data_1Size);
+    const auto artwork = expectBakedBackground (BinaryData::temp_binary_data_1, BinaryData::temp_binary_data_1Size, 1600, 800);
     ASSERT_TRUE (artwork.isValid());
-    EXPECT_EQ (artwork.getWidth(), 1600);
-    EXPECT_EQ (artwork.getHeight(), 800);
-    EXPECT_FALSE (artwork.hasAlphaChannel());
-
-    // Colour type 2: RGB, 8 bits, no alpha.
-    const auto* png = reinterpret_cast<const unsigned char*> (BinaryData::temp_binary_data_1);
-    EXPECT_EQ (png[24], 8);
-    EXPECT_EQ (png[25], 2);
-
-    const auto file = renderToPng (*editor, "OrmelindFormantFilter", 2.0f);
-    EXPECT_TRUE (file.existsAsFile());
-
-    const auto rendered = renderToImage (*editor);
-    EXPECT_EQ (rendered.getWidth(), 800);
-    EXPECT_EQ (rendered.getPixelAt (5, 5), artwork.getPixelAt (10, 10));
+    EXPECT_EQ (renderOverArtwork (*editor, "OrmelindFormantFilter", artwork).getWidth(), 800);
 }
 
 TEST_F (OrmelindFormantEditor, closingAndReopeningLeavesTheProcessorIntact)
@@ -143,6 +87,6 @@ TEST_F (OrmelindFormantEditor, closingAndReopeningLeavesTheProcessorIntact)
     setParameter (processor, eeVowelID, 35.0f);
     EXPECT_FLOAT_EQ (processor.dsp.eeVowelPercent.load(), 35.0f);
 
-    editor.reset (dynamic_cast<OrmelindFormantFilterAudioProcessorEditor*> (processor.createEditor()));
+    editor.reset (open());
     EXPECT_EQ (valueBoxOf (editor->eeVowelSlider)->getText(), "35.00 %");
 }

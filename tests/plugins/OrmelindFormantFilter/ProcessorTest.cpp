@@ -1,13 +1,14 @@
 #include "Parameters.h"
 #include "PluginProcessor.h"
 #include "support/AllocationGuard.h"
+#include "support/ProcessorChecks.h"
 #include "support/ProcessorRunner.h"
+#include "support/StateBytes.h"
+#include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
-#include <thread>
 #include <vector>
 
 using namespace tarnwell::test;
@@ -16,33 +17,10 @@ namespace
 {
 using Settings = std::vector<std::pair<const char*, float>>;
 
-juce::AudioBuffer<float> noise (int channels, int samples, unsigned seed = 7, float level = 0.5f)
-{
-    std::mt19937 random (seed);
-    std::uniform_real_distribution<float> dist (-level, level);
-    juce::AudioBuffer<float> buffer (channels, samples);
-
-    for (int c = 0; c < channels; ++c)
-        for (int i = 0; i < samples; ++i)
-            buffer.setSample (c, i, dist (random));
-
-    return buffer;
-}
-
 void applySettings (juce::AudioProcessor& processor, const Settings& settings)
 {
     for (const auto& [id, value] : settings)
         setParameter (processor, id, value);
-}
-
-void expectBuffersEqual (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    ASSERT_EQ (a.getNumChannels(), b.getNumChannels());
-    ASSERT_EQ (a.getNumSamples(), b.getNumSamples());
-
-    for (int c = 0; c < a.getNumChannels(); ++c)
-        for (int i = 0; i < a.getNumSamples(); ++i)
-            ASSERT_EQ (a.getSample (c, i), b.getSample (c, i)) << "channel " << c << " sample " << i;
 }
 
 // The biquad's poles lie inside the unit circle.
@@ -102,8 +80,7 @@ TEST (OrmelindFormant, identityAndParameters)
 TEST (OrmelindFormant, freshStateBlockIsExact)
 {
     OrmelindFormantFilterAudioProcessor processor;
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
+    const auto block = stateOf (processor);
 
     const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMETERS><PARAM id=\"aVowel\" value=\"0.0\"/>"
                             "<PARAM id=\"eeVowel\" value=\"0.0\"/><PARAM id=\"input\" value=\"0.0\"/>"
@@ -111,14 +88,8 @@ TEST (OrmelindFormant, freshStateBlockIsExact)
                             "<PARAM id=\"uVowel\" value=\"0.0\"/><PARAM id=\"width\" value=\"5.0\"/>"
                             "</PARAMETERS>";
 
-    std::string expected = "VC2!";
-    for (int i = 0; i < 4; ++i)
-        expected += static_cast<char> ((xml.size() >> (8 * i)) & 0xff);
-    expected += xml;
-    expected += '\0';
-
-    ASSERT_EQ (block.getSize(), xml.size() + 9);
-    EXPECT_EQ (std::string (static_cast<const char*> (block.getData()), block.getSize()), expected);
+    ASSERT_EQ (block.size(), xml.size() + 9);
+    EXPECT_EQ (block, stateBlockFor (xml));
 }
 
 TEST (OrmelindFormant, stateRoundTripReachesTheDsp)
@@ -174,7 +145,7 @@ TEST (OrmelindFormant, formantStageMatchesItsFigures)
 
     constexpr double rate = 48000.0;
     const float bandGains[] = { 1.0f, 0.17782794f, 0.35481337f };
-    const auto input = noise (2, 4096, 5, 0.3f);
+    const auto input = makeNoise (2, 4096, 5, 0.3f);
 
     for (const auto& c : cases)
     {
@@ -290,7 +261,7 @@ TEST (OrmelindFormant, channelsKeepSeparateFilterState)
     applySettings (processor, { { "aVowel", 100.0f } });
     ProcessorRunner runner (processor, 48000.0, 128);
 
-    auto leftOnly = noise (2, 4096);
+    auto leftOnly = makeNoise (2, 4096);
     leftOnly.clear (1, 0, leftOnly.getNumSamples());
     runner.process (leftOnly);
 
@@ -300,7 +271,7 @@ TEST (OrmelindFormant, channelsKeepSeparateFilterState)
     OrmelindFormantFilterAudioProcessor second;
     applySettings (second, { { "aVowel", 100.0f } });
     ProcessorRunner secondRunner (second, 48000.0, 128);
-    auto same = noise (2, 4096);
+    auto same = makeNoise (2, 4096);
     same.copyFrom (1, 0, same, 0, 0, 4096);
     secondRunner.process (same);
 
@@ -336,7 +307,7 @@ TEST (OrmelindFormant, vowelChangesTheFormantsAtTheNextBlock)
 // very next sample.
 TEST (OrmelindFormant, mixMovesWithoutRamp)
 {
-    const auto input = noise (2, 2048);
+    const auto input = makeNoise (2, 2048);
     const Settings vowels = { { "aVowel", 60.0f }, { "uVowel", 40.0f } };
 
     OrmelindFormantFilterAudioProcessor moved, fullyWet;
@@ -361,7 +332,7 @@ TEST (OrmelindFormant, mixMovesWithoutRamp)
 
 TEST (OrmelindFormant, longBlocksMatchPreparedSizeBlocks)
 {
-    const auto input = noise (2, 3000);
+    const auto input = makeNoise (2, 3000);
 
     OrmelindFormantFilterAudioProcessor a, b;
     applySettings (a, { { "eeVowel", 80.0f } });
@@ -433,7 +404,7 @@ TEST (OrmelindFormant, lowSampleRatesStayStableAndFinite)
                 setParameter (processor, widthID, width);
                 ProcessorRunner runner (processor, rate, 512);
 
-                auto buffer = noise (2, (int) rate, 3, 1.0f);
+                auto buffer = makeNoise (2, (int) rate, 3, 1.0f);
                 runner.process (buffer);
 
                 for (int c = 0; c < 2; ++c)
@@ -465,31 +436,23 @@ TEST (OrmelindFormant, processBlockDoesNotAllocate)
     if (! AllocationGuard::isActive())
         GTEST_SKIP() << "allocation functions belong to the sanitizer runtime";
 
-    for (const auto& [blockSize, channels] : { std::pair { 64, 2 }, std::pair { 512, 2 }, std::pair { 256, 1 } })
+    for (const auto& [blockSize, channels] : allocationTestLayouts)
     {
         OrmelindFormantFilterAudioProcessor processor;
         ProcessorRunner runner (processor, 48000.0, blockSize, channels);
-        auto buffer = noise (channels, blockSize * 20);
-        juce::MidiBuffer midi;
-
-        for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
-        {
-            if (start == blockSize * 10)
+        auto buffer = makeNoise (channels, blockSize * 20);
+        const auto changes = [&] (int block) {
+            if (block == 10)
             {
                 setParameter (processor, eeVowelID, 70.0f);
                 setParameter (processor, widthID, 9.0f);
             }
+        };
 
-            juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), channels, start, blockSize);
-            AllocationGuard guard;
-            processor.processBlock (block, midi);
-            ASSERT_EQ (guard.count(), 0u) << "block size " << blockSize << " at " << start;
-        }
+        ASSERT_EQ (firstAllocatingBlock (processor, buffer, blockSize, changes), -1) << "block size " << blockSize;
 
         // A block longer than prepared is cut into prepared-size pieces.
-        AllocationGuard guard;
-        processor.processBlock (buffer, midi);
-        EXPECT_EQ (guard.count(), 0u);
+        EXPECT_EQ (allocationsProcessing (processor, buffer), 0u);
     }
 }
 
@@ -499,28 +462,10 @@ TEST (OrmelindFormant, parametersChangeWhileProcessing)
 {
     OrmelindFormantFilterAudioProcessor processor;
     ProcessorRunner runner (processor, 48000.0, 128);
-    std::atomic<bool> done { false };
+    auto buffer = makeNoise (2, 128);
 
-    std::thread automation ([&] {
-        std::mt19937 random (11);
-        std::uniform_real_distribution<float> unit (0.0f, 1.0f);
-
-        while (! done.load())
-            for (auto* parameter : processor.getParameters())
-                parameter->setValueNotifyingHost (unit (random));
-    });
-
-    auto buffer = noise (2, 128);
-    juce::MidiBuffer midi;
-
-    for (int block = 0; block < 400; ++block)
-    {
-        processor.processBlock (buffer, midi);
-
+    processWhileAutomating (processor, buffer, 400, 11, [&] (int) {
         for (int c = 0; c < 2; ++c)
             ASSERT_TRUE (std::isfinite (buffer.getSample (c, 127)));
-    }
-
-    done = true;
-    automation.join();
+    });
 }

@@ -1,6 +1,7 @@
 #include "BinaryData.h"
 #include "Parameters.h"
 #include "PluginEditor.h"
+#include "support/EditorChecks.h"
 #include "support/EditorRender.h"
 #include "support/ProcessorRunner.h"
 
@@ -12,43 +13,13 @@ using namespace tarnwell::test;
 
 namespace
 {
-juce::Label* valueBoxOf (juce::Slider& slider)
-{
-    for (auto* child : slider.getChildren())
-        if (auto* label = dynamic_cast<juce::Label*> (child))
-            return label;
-
-    return nullptr;
-}
-
-// Types into a knob's value box as a person would, and presses return.
-void type (juce::Slider& slider, const juce::String& text)
-{
-    auto* box = valueBoxOf (slider);
-    ASSERT_NE (box, nullptr);
-    box->setText (text, juce::sendNotificationSync);
-}
-
-float raw (RumblethVocalSaturationPluginAudioProcessor& processor, const juce::String& id)
-{
-    return processor.treeState.getRawParameterValue (id)->load();
-}
-
-struct SaturationEditor : ::testing::Test
-{
-    RumblethVocalSaturationPluginAudioProcessor processor;
-    std::unique_ptr<RumblethVocalSaturationPluginAudioProcessorEditor> editor {
-        dynamic_cast<RumblethVocalSaturationPluginAudioProcessorEditor*> (processor.createEditor())
-    };
-};
+using SaturationEditor = PluginEditorFixture<RumblethVocalSaturationPluginAudioProcessor,
+                                             RumblethVocalSaturationPluginAudioProcessorEditor>;
 } // namespace
 
 TEST_F (SaturationEditor, threeKnobsWithValueBoxesToTheRight)
 {
-    ASSERT_NE (editor, nullptr);
-    EXPECT_EQ (editor->getWidth(), 800);
-    EXPECT_EQ (editor->getHeight(), 400);
-    EXPECT_FALSE (editor->isResizable());
+    ASSERT_NO_FATAL_FAILURE (expectFixedSize (editor.get(), 800, 400));
 
     struct Knob
     {
@@ -66,27 +37,16 @@ TEST_F (SaturationEditor, threeKnobsWithValueBoxesToTheRight)
 
     for (const auto& knob : knobs)
     {
-        EXPECT_EQ (knob.slider.getBounds(), knob.bounds) << knob.text;
-        EXPECT_EQ (knob.slider.getSliderStyle(), juce::Slider::RotaryVerticalDrag);
-        EXPECT_EQ (knob.slider.getTextBoxPosition(), juce::Slider::TextBoxRight);
-        EXPECT_TRUE (knob.slider.isTextBoxEditable());
-        EXPECT_TRUE (knob.slider.isVisible());
-        EXPECT_EQ (knob.slider.getTextBoxWidth(), 80);
-        EXPECT_EQ (knob.slider.getTextBoxHeight(), 20);
-        EXPECT_EQ (knob.slider.getTextValueSuffix(), knob.suffix);
-        EXPECT_DOUBLE_EQ (knob.slider.getInterval(), (double) 0.01f);
-        ASSERT_NE (valueBoxOf (knob.slider), nullptr);
-        EXPECT_EQ (valueBoxOf (knob.slider)->getText(), knob.text);
+        ASSERT_NO_FATAL_FAILURE (expectKnob (knob.slider, knob.bounds, knob.text, juce::Slider::TextBoxRight));
+        EXPECT_EQ (knob.slider.getTextValueSuffix(), knob.suffix) << knob.text;
+        EXPECT_DOUBLE_EQ (knob.slider.getInterval(), (double) 0.01f) << knob.text;
 
         // JUCE's TextBoxRight layout: the box at the right edge, centred.
         const auto box = valueBoxOf (knob.slider)->getBounds();
         EXPECT_EQ (box, juce::Rectangle<int> (knob.bounds.getWidth() - 80, (knob.bounds.getHeight() - 20) / 2, 80, 20));
     }
 
-    const auto& lookAndFeel = juce::LookAndFeel::getDefaultLookAndFeel();
-    EXPECT_EQ (lookAndFeel.findColour (juce::Slider::thumbColourId), juce::Colours::white);
-    EXPECT_EQ (lookAndFeel.findColour (juce::Slider::rotarySliderFillColourId), juce::Colours::transparentWhite);
-    EXPECT_EQ (lookAndFeel.findColour (juce::Slider::rotarySliderOutlineColourId), juce::Colours::transparentWhite);
+    expectOnlyTheThumbDrawn();
 }
 
 TEST_F (SaturationEditor, valueTextsFollowTheParameters)
@@ -101,7 +61,7 @@ TEST_F (SaturationEditor, valueTextsFollowTheParameters)
     EXPECT_DOUBLE_EQ (editor->inputSlider.getValue(), 12.5);
 
     editor->outputSlider.setValue (-20.0, juce::sendNotificationSync);
-    EXPECT_FLOAT_EQ (raw (processor, outputID), -20.0f);
+    EXPECT_FLOAT_EQ (raw (outputID), -20.0f);
 }
 
 // The suffix may be typed or left out; the knob limits to the range.
@@ -128,7 +88,7 @@ TEST_F (SaturationEditor, typedTextIsAppliedAndLimited)
     for (const auto& c : cases)
     {
         type (c.slider, c.typed);
-        EXPECT_FLOAT_EQ (raw (processor, c.id), c.value) << c.typed;
+        EXPECT_FLOAT_EQ (raw (c.id), c.value) << c.typed;
         EXPECT_EQ (valueBoxOf (c.slider)->getText(), c.shown) << c.typed;
     }
 }
@@ -138,16 +98,8 @@ TEST_F (SaturationEditor, typedTextIsAppliedAndLimited)
 // 1.2 pi from twelve o'clock on the thumb's path.
 TEST_F (SaturationEditor, artworkAndThumbsLineUp)
 {
-    const auto artwork = juce::ImageCache::getFromMemory (BinaryData::temp_binary_data_0,
-                                                           BinaryData::temp_binary_data_0Size);
+    const auto artwork = expectBakedBackground (BinaryData::temp_binary_data_0, BinaryData::temp_binary_data_0Size, 1600, 800);
     ASSERT_TRUE (artwork.isValid());
-    EXPECT_EQ (artwork.getWidth(), 1600);
-    EXPECT_EQ (artwork.getHeight(), 800);
-    EXPECT_FALSE (artwork.hasAlphaChannel());
-
-    const auto* png = reinterpret_cast<const unsigned char*> (BinaryData::temp_binary_data_0);
-    EXPECT_EQ (png[24], 8);
-    EXPECT_EQ (png[25], 2);
 
     setParameter (processor, inputID, 0.0f);
     setParameter (processor, mixID, 0.0f);
@@ -193,8 +145,8 @@ TEST_F (SaturationEditor, closingAndReopeningLeavesTheProcessorIntact)
     editor.reset();
 
     setParameter (processor, inputID, 15.0f);
-    EXPECT_FLOAT_EQ (raw (processor, inputID), 15.0f);
+    EXPECT_FLOAT_EQ (raw (inputID), 15.0f);
 
-    editor.reset (dynamic_cast<RumblethVocalSaturationPluginAudioProcessorEditor*> (processor.createEditor()));
+    editor.reset (open());
     EXPECT_EQ (valueBoxOf (editor->inputSlider)->getText(), "15.00 dB");
 }

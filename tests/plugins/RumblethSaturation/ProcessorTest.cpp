@@ -2,32 +2,20 @@
 #include "Parameters.h"
 #include "PluginProcessor.h"
 #include "support/AllocationGuard.h"
+#include "support/ProcessorChecks.h"
 #include "support/ProcessorRunner.h"
+#include "support/StateBytes.h"
+#include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
-#include <thread>
 
 using namespace tarnwell::test;
 using Processor = RumblethVocalSaturationPluginAudioProcessor;
 
 namespace
 {
-juce::AudioBuffer<float> noise (int channels, int samples, unsigned seed = 7, float level = 0.5f)
-{
-    std::mt19937 random (seed);
-    std::uniform_real_distribution<float> dist (-level, level);
-    juce::AudioBuffer<float> buffer (channels, samples);
-
-    for (int c = 0; c < channels; ++c)
-        for (int i = 0; i < samples; ++i)
-            buffer.setSample (c, i, dist (random));
-
-    return buffer;
-}
-
 juce::AudioBuffer<float> constant (int channels, int samples, float value)
 {
     juce::AudioBuffer<float> buffer (channels, samples);
@@ -71,15 +59,6 @@ void apply (Processor& processor, const Settings& settings)
     setParameter (processor, outputID, settings.output);
 }
 
-void expectBuffersEqual (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    ASSERT_EQ (a.getNumChannels(), b.getNumChannels());
-    ASSERT_EQ (a.getNumSamples(), b.getNumSamples());
-
-    for (int c = 0; c < a.getNumChannels(); ++c)
-        for (int i = 0; i < a.getNumSamples(); ++i)
-            ASSERT_EQ (a.getSample (c, i), b.getSample (c, i)) << "channel " << c << " sample " << i;
-}
 } // namespace
 
 TEST (RumblethSaturation, identityAndParameters)
@@ -137,19 +116,12 @@ TEST (RumblethSaturation, identityAndParameters)
 TEST (RumblethSaturation, freshStateBlockIsExact)
 {
     Processor processor;
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
+    const auto block = stateOf (processor);
 
     const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMETERS><PARAM id=\"compMix\" value=\"1.0\"/>"
                             "<PARAM id=\"input\" value=\"0.0\"/><PARAM id=\"output\" value=\"0.0\"/></PARAMETERS>";
 
-    std::string expected = "VC2!";
-    for (int i = 0; i < 4; ++i)
-        expected += static_cast<char> ((xml.size() >> (8 * i)) & 0xff);
-    expected += xml;
-    expected += '\0';
-
-    EXPECT_EQ (std::string (static_cast<const char*> (block.getData()), block.getSize()), expected);
+    EXPECT_EQ (block, stateBlockFor (xml));
 }
 
 TEST (RumblethSaturation, shaperFigures)
@@ -252,7 +224,7 @@ TEST (RumblethSaturation, outputBoundsAndSilence)
         const auto silence = runner.processConstant (0.0f, 4410);
         EXPECT_EQ (silence.getMagnitude (0, silence.getNumSamples()), 0.0f) << s.input << " " << s.mix;
 
-        auto loud = noise (2, 8820, 5, 4.0f);
+        auto loud = makeNoise (2, 8820, 5, 4.0f);
         runner.process (loud);
 
         if (s.mix == 1.0f)
@@ -332,7 +304,7 @@ TEST (RumblethSaturation, rampLengthsPerParameter)
 // one mono stream twice as long.
 TEST (RumblethSaturation, stereoRampContinuesFromLeftToRight)
 {
-    const auto input = noise (1, 1024, 3);
+    const auto input = makeNoise (1, 1024, 3);
 
     Processor mono;
     ProcessorRunner monoRunner (mono, 48000.0, 1024, 1);
@@ -362,7 +334,7 @@ TEST (RumblethSaturation, stereoRampContinuesFromLeftToRight)
 // A block of no samples, or of no channels, advances nothing.
 TEST (RumblethSaturation, emptyBlocksLeaveTheSmoothersAlone)
 {
-    const auto input = noise (2, 1024, 9);
+    const auto input = makeNoise (2, 1024, 9);
 
     Processor plain, interrupted;
     ProcessorRunner plainRunner (plain, 48000.0, 64), interruptedRunner (interrupted, 48000.0, 64);
@@ -444,28 +416,20 @@ TEST (RumblethSaturation, processBlockDoesNotAllocate)
     if (! AllocationGuard::isActive())
         GTEST_SKIP() << "allocation functions belong to the sanitizer runtime";
 
-    for (const auto& [blockSize, channels] : { std::pair { 64, 2 }, std::pair { 512, 2 }, std::pair { 256, 1 } })
+    for (const auto& [blockSize, channels] : allocationTestLayouts)
     {
         Processor processor;
         ProcessorRunner runner (processor, 48000.0, blockSize, channels);
-        auto buffer = noise (channels, blockSize * 20);
-        juce::MidiBuffer midi;
-
-        for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
-        {
-            if (start == blockSize * 10)
+        auto buffer = makeNoise (channels, blockSize * 20);
+        const auto changes = [&] (int block) {
+            if (block == 10)
                 setParameter (processor, inputID, 20.0f);
+        };
 
-            juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), channels, start, blockSize);
-            AllocationGuard guard;
-            processor.processBlock (block, midi);
-            ASSERT_EQ (guard.count(), 0u) << "block size " << blockSize << " at " << start;
-        }
+        ASSERT_EQ (firstAllocatingBlock (processor, buffer, blockSize, changes), -1) << "block size " << blockSize;
 
         // Longer than prepared: still nothing.
-        AllocationGuard guard;
-        processor.processBlock (buffer, midi);
-        EXPECT_EQ (guard.count(), 0u);
+        EXPECT_EQ (allocationsProcessing (processor, buffer), 0u);
     }
 }
 
@@ -476,30 +440,12 @@ TEST (RumblethSaturation, parametersChangeWhileProcessing)
 {
     Processor processor;
     ProcessorRunner runner (processor, 48000.0, 128);
-    std::atomic<bool> done { false };
+    auto buffer = makeNoise (2, 128);
 
-    std::thread automation ([&] {
-        std::mt19937 random (11);
-        std::uniform_real_distribution<float> unit (0.0f, 1.0f);
-
-        while (! done.load())
-            for (auto* parameter : processor.getParameters())
-                parameter->setValueNotifyingHost (unit (random));
-    });
-
-    auto buffer = noise (2, 128);
-    juce::MidiBuffer midi;
-
-    for (int block = 0; block < 400; ++block)
-    {
-        processor.processBlock (buffer, midi);
-
+    processWhileAutomating (processor, buffer, 400, 11, [&] (int) {
         for (int c = 0; c < 2; ++c)
             ASSERT_TRUE (std::isfinite (buffer.getSample (c, 127)));
-    }
-
-    done = true;
-    automation.join();
+    });
 
     const auto raw = [&] (const juce::String& id) { return processor.treeState.getRawParameterValue (id)->load(); };
     runner.processConstant (0.2f, 1024);

@@ -1,6 +1,7 @@
 #include "BinaryData.h"
 #include "Parameters.h"
 #include "PluginEditor.h"
+#include "support/EditorChecks.h"
 #include "support/EditorRender.h"
 #include "support/ProcessorRunner.h"
 
@@ -18,23 +19,6 @@ using namespace tarnwell::test;
 
 namespace
 {
-juce::Label* valueBoxOf (juce::Slider& slider)
-{
-    for (auto* child : slider.getChildren())
-        if (auto* label = dynamic_cast<juce::Label*> (child))
-            return label;
-
-    return nullptr;
-}
-
-// Types into a knob's value box as a person would, and presses return.
-void type (juce::Slider& slider, const juce::String& text)
-{
-    auto* box = valueBoxOf (slider);
-    ASSERT_NE (box, nullptr);
-    box->setText (text, juce::sendNotificationSync);
-}
-
 void runPendingMessages()
 {
     while (juce::dispatchNextMessageOnSystemQueue (true))
@@ -60,18 +44,8 @@ void click (juce::Button& button)
     ASSERT_FALSE (button.isDown());
 }
 
-struct WavorelEditor : ::testing::Test
+struct WavorelEditor : PluginEditorFixture<WavorelPitchVibratoAudioProcessor, WavorelPitchVibratoAudioProcessorEditor>
 {
-    WavorelPitchVibratoAudioProcessor processor;
-    std::unique_ptr<WavorelPitchVibratoAudioProcessorEditor> editor { open() };
-
-    WavorelPitchVibratoAudioProcessorEditor* open()
-    {
-        return dynamic_cast<WavorelPitchVibratoAudioProcessorEditor*> (processor.createEditor());
-    }
-
-    float raw (const juce::String& id) const { return processor.treeState.getRawParameterValue (id)->load(); }
-
     // The synced knob shows exactly when sync is on, and the button says so.
     void expectSynced (bool synced)
     {
@@ -92,36 +66,18 @@ struct WavorelEditor : ::testing::Test
 
 TEST_F (WavorelEditor, controlsInPlaceWithTheirTexts)
 {
-    ASSERT_NE (editor, nullptr);
-    EXPECT_EQ (editor->getWidth(), 800);
-    EXPECT_EQ (editor->getHeight(), 400);
-    EXPECT_FALSE (editor->isResizable());
+    ASSERT_NO_FATAL_FAILURE (expectFixedSize (editor.get(), 800, 400));
 
-    struct Knob
-    {
-        juce::Slider& slider;
-        juce::Rectangle<int> bounds;
-        const char* text;
-    };
-
-    const Knob knobs[] = {
+    const KnobFigures knobs[] = {
         { editor->vibratoSlider, { 460, 126, 170, 170 }, "10.00 ms" },
         { editor->speedSlider, { 373, 221, 80, 80 }, "1.00 Hz" },
         { editor->speedSyncedSlider, { 373, 221, 80, 80 }, "1/4" },
         { editor->mixSlider, { 637, 221, 80, 80 }, "100.00 %" },
     };
 
+    // The free and the synced speed knobs take turns: expectSynced checks which shows.
     for (const auto& knob : knobs)
-    {
-        EXPECT_EQ (knob.slider.getBounds(), knob.bounds) << knob.text;
-        EXPECT_EQ (knob.slider.getSliderStyle(), juce::Slider::RotaryVerticalDrag);
-        EXPECT_EQ (knob.slider.getTextBoxPosition(), juce::Slider::TextBoxAbove);
-        EXPECT_TRUE (knob.slider.isTextBoxEditable());
-        EXPECT_EQ (knob.slider.getTextBoxWidth(), 80);
-        EXPECT_EQ (knob.slider.getTextBoxHeight(), 20);
-        ASSERT_NE (valueBoxOf (knob.slider), nullptr);
-        EXPECT_EQ (valueBoxOf (knob.slider)->getText(), knob.text);
-    }
+        ASSERT_NO_FATAL_FAILURE (expectKnob (knob.slider, knob.bounds, knob.text, juce::Slider::TextBoxAbove, Visibility::notChecked));
 
     EXPECT_EQ (editor->syncButton.getBounds(), juce::Rectangle<int> (495, 342, 35, 35));
     EXPECT_TRUE (editor->syncButton.getClickingTogglesState());

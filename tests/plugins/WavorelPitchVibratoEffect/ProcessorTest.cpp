@@ -1,14 +1,15 @@
 #include "Parameters.h"
 #include "PluginProcessor.h"
 #include "support/AllocationGuard.h"
+#include "support/ProcessorChecks.h"
 #include "support/ProcessorRunner.h"
+#include "support/StateBytes.h"
+#include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-#include <random>
-#include <thread>
 
 using namespace tarnwell::test;
 using Effect = WavorelPitchVibratoEffect<float>;
@@ -17,15 +18,7 @@ namespace
 {
 juce::AudioBuffer<float> noise (int channels, int samples, unsigned seed = 5)
 {
-    std::mt19937 random (seed);
-    std::uniform_real_distribution<float> dist (-0.5f, 0.5f);
-    juce::AudioBuffer<float> buffer (channels, samples);
-
-    for (int c = 0; c < channels; ++c)
-        for (int i = 0; i < samples; ++i)
-            buffer.setSample (c, i, dist (random));
-
-    return buffer;
+    return makeNoise (channels, samples, seed);
 }
 
 // Sample n holds n + offset: read back from the line, the wet signal is the
@@ -163,15 +156,14 @@ TEST (WavorelVibrato, noteValueTextsBothWays)
 TEST (WavorelVibrato, freshStateBlockIsExact)
 {
     WavorelPitchVibratoAudioProcessor processor;
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
+    const auto block = stateOf (processor);
 
     const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMETERS><PARAM id=\"mix\" value=\"100.0\"/>"
                             "<PARAM id=\"speed\" value=\"1.0\"/><PARAM id=\"speedSynced\" value=\"13.0\"/>"
                             "<PARAM id=\"sync\" value=\"1.0\"/><PARAM id=\"vibrato\" value=\"10.0\"/></PARAMETERS>";
 
-    ASSERT_EQ (block.getSize(), xml.size() + 9);
-    EXPECT_EQ (std::string (static_cast<const char*> (block.getData()) + 8, xml.size()), xml);
+    ASSERT_EQ (block.size(), xml.size() + 9);
+    EXPECT_EQ (block.substr (8, xml.size()), xml);
 }
 
 TEST (WavorelVibrato, stateRoundTripReachesTheDsp)
@@ -531,30 +523,22 @@ TEST (WavorelVibrato, processBlockDoesNotAllocate)
     if (! AllocationGuard::isActive())
         GTEST_SKIP() << "allocation functions belong to the sanitizer runtime";
 
-    for (const auto& [blockSize, channels] : { std::pair { 64, 2 }, std::pair { 512, 2 }, std::pair { 256, 1 } })
+    for (const auto& [blockSize, channels] : allocationTestLayouts)
     {
         WavorelPitchVibratoAudioProcessor processor;
         ProcessorRunner runner (processor, 48000.0, blockSize, channels);
         auto buffer = noise (channels, blockSize * 30);
-        juce::MidiBuffer midi;
-
-        for (int start = 0, block = 0; start < buffer.getNumSamples(); start += blockSize, ++block)
-        {
+        const auto changes = [&] (int block) {
             if (block == 10)
                 setParameter (processor, syncID, 0.0f);
             if (block == 20)
                 runner.playHead.bpm = {};
+        };
 
-            juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), channels, start, blockSize);
-            AllocationGuard guard;
-            processor.processBlock (piece, midi);
-            ASSERT_EQ (guard.count(), 0u) << "block size " << blockSize << " at " << start;
-        }
+        ASSERT_EQ (firstAllocatingBlock (processor, buffer, blockSize, changes), -1) << "block size " << blockSize;
 
         // Longer than prepared: the line is longer than one block anyway.
-        AllocationGuard guard;
-        processor.processBlock (buffer, midi);
-        EXPECT_EQ (guard.count(), 0u);
+        EXPECT_EQ (allocationsProcessing (processor, buffer), 0u);
     }
 }
 
@@ -564,29 +548,17 @@ TEST (WavorelVibrato, parametersChangeWhileProcessing)
 {
     WavorelPitchVibratoAudioProcessor processor;
     ProcessorRunner runner (processor, 48000.0, 128);
-    std::atomic<bool> done { false };
-
-    std::thread automation ([&] {
-        std::mt19937 random (13);
-        std::uniform_real_distribution<float> unit (0.0f, 1.0f);
-
-        while (! done.load())
-            for (auto* parameter : processor.getParameters())
-                parameter->setValueNotifyingHost (unit (random));
-    });
-
     auto buffer = noise (2, 128);
-    juce::MidiBuffer midi;
+    const auto tempoChange = [&] (int block) { runner.playHead.bpm = 60.0 + block; };
 
-    for (int block = 0; block < 400; ++block)
-    {
-        runner.playHead.bpm = 60.0 + block;
-        processor.processBlock (buffer, midi);
-
-        for (int c = 0; c < 2; ++c)
-            ASSERT_TRUE (std::isfinite (buffer.getSample (c, 127)));
-    }
-
-    done = true;
-    automation.join();
+    processWhileAutomating (
+        processor,
+        buffer,
+        400,
+        13,
+        [&] (int) {
+            for (int c = 0; c < 2; ++c)
+                ASSERT_TRUE (std::isfinite (buffer.getSample (c, 127)));
+        },
+        tempoChange);
 }

@@ -1,0 +1,86 @@
+#include "support/ProcessorChecks.h"
+
+#include "support/AllocationGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <random>
+#include <thread>
+
+namespace tarnwell::test
+{
+void processWhileAutomating (juce::AudioProcessor& processor,
+                             juce::AudioBuffer<float>& buffer,
+                             int numBlocks,
+                             unsigned seed,
+                             const std::function<void (int)>& afterBlock,
+                             const std::function<void (int)>& beforeBlock)
+{
+    std::atomic<bool> done { false };
+
+    std::thread automation ([&] {
+        std::mt19937 random (seed);
+        std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+
+        while (! done.load())
+            for (auto* parameter : processor.getParameters())
+                parameter->setValueNotifyingHost (unit (random));
+    });
+
+    juce::MidiBuffer midi;
+
+    for (int block = 0; block < numBlocks && ! ::testing::Test::HasFatalFailure(); ++block)
+    {
+        if (beforeBlock)
+            beforeBlock (block);
+
+        processor.processBlock (buffer, midi);
+
+        if (afterBlock)
+            afterBlock (block);
+    }
+
+    done = true;
+    automation.join();
+}
+
+int firstAllocatingBlock (juce::AudioProcessor& processor,
+                          juce::AudioBuffer<float>& buffer,
+                          int blockSize,
+                          const std::function<void (int)>& beforeBlock,
+                          int firstGuardedBlock)
+{
+    juce::MidiBuffer midi;
+
+    for (int start = 0, index = 0; start < buffer.getNumSamples(); start += blockSize, ++index)
+    {
+        if (beforeBlock)
+            beforeBlock (index);
+
+        juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, blockSize);
+
+        if (index < firstGuardedBlock)
+        {
+            processor.processBlock (block, midi);
+            continue;
+        }
+
+        AllocationGuard guard;
+        processor.processBlock (block, midi);
+
+        if (guard.count() != 0)
+            return index;
+    }
+
+    return -1;
+}
+
+std::size_t allocationsProcessing (juce::AudioProcessor& processor, juce::AudioBuffer<float>& buffer)
+{
+    juce::MidiBuffer midi;
+    AllocationGuard guard;
+    processor.processBlock (buffer, midi);
+    return guard.count();
+}
+} // namespace tarnwell::test

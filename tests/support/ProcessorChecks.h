@@ -1,0 +1,44 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cstddef>
+#include <functional>
+
+namespace tarnwell::test
+{
+// Processes `buffer` in place `numBlocks` times while another thread sets
+// every parameter to random values (seeded by `seed`), notifying the host, as
+// fast as it can. `beforeBlock` and `afterBlock` run on this thread around
+// each block with its index; a fatal test failure in either ends the run. The
+// automation thread has stopped when this returns.
+void processWhileAutomating (juce::AudioProcessor& processor,
+                             juce::AudioBuffer<float>& buffer,
+                             int numBlocks,
+                             unsigned seed,
+                             const std::function<void (int block)>& afterBlock,
+                             const std::function<void (int block)>& beforeBlock = {});
+
+// The block sizes and channel counts the allocation tests prepare for.
+struct BlockLayout
+{
+    int blockSize;
+    int channels;
+};
+
+inline constexpr BlockLayout allocationTestLayouts[] = { { 64, 2 }, { 512, 2 }, { 256, 1 } };
+
+// Processes `buffer` in place in blocks of `blockSize` samples, each under its
+// own AllocationGuard from block `firstGuardedBlock` on. `beforeBlock` runs
+// ahead of each block, outside the guard, with the block's index. Returns the
+// index of the first block that allocated (processing stops there), or -1.
+int firstAllocatingBlock (juce::AudioProcessor& processor,
+                          juce::AudioBuffer<float>& buffer,
+                          int blockSize,
+                          const std::function<void (int block)>& beforeBlock = {},
+                          int firstGuardedBlock = 0);
+
+// Processes the whole of `buffer` as one block under an AllocationGuard and
+// returns the allocations counted.
+std::size_t allocationsProcessing (juce::AudioProcessor& processor, juce::AudioBuffer<float>& buffer);
+} // namespace tarnwell::test
