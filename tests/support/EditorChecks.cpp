@@ -47,7 +47,9 @@ void expectKnob (juce::Slider& slider,
     EXPECT_TRUE (slider.isTextBoxEditable());
 
     if (visibility == Visibility::shown)
+    {
         EXPECT_TRUE (slider.isVisible());
+    }
 
     EXPECT_EQ (slider.getTextBoxWidth(), 80);
     EXPECT_EQ (slider.getTextBoxHeight(), 20);

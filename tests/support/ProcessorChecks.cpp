@@ -83,4 +83,32 @@ std::size_t allocationsProcessing (juce::AudioProcessor& processor, juce::AudioB
     processor.processBlock (buffer, midi);
     return guard.count();
 }
+void expectParameters (juce::AudioProcessor& processor, std::initializer_list<ParameterFigures> expected)
+{
+    const auto& parameters = processor.getParameters();
+    ASSERT_EQ (static_cast<std::size_t> (parameters.size()), expected.size());
+
+    int index = 0;
+
+    for (const auto& figures : expected)
+    {
+        SCOPED_TRACE (figures.id);
+        auto* p = dynamic_cast<juce::RangedAudioParameter*> (parameters[index++]);
+        ASSERT_NE (p, nullptr);
+
+        const auto& range = p->getNormalisableRange();
+        EXPECT_EQ (p->paramID, figures.id);
+        EXPECT_EQ (p->getName (100), figures.name);
+        EXPECT_EQ (p->getLabel(), "");
+        EXPECT_EQ (range.start, figures.minimum);
+        EXPECT_EQ (range.end, figures.maximum);
+        EXPECT_FLOAT_EQ (range.interval, figures.interval);
+        EXPECT_EQ (range.skew, 1.0f);
+        EXPECT_EQ (p->convertFrom0to1 (p->getDefaultValue()), figures.defaultValue);
+        EXPECT_EQ (p->convertFrom0to1 (p->getValue()), figures.defaultValue);
+        EXPECT_EQ (p->getText (p->getValue(), 100), figures.defaultText);
+        EXPECT_EQ (p->getVersionHint(), figures.versionHint);
+        EXPECT_TRUE (p->isAutomatable());
+    }
+}
 } // namespace tarnwell::test

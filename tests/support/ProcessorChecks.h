@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 
 namespace tarnwell::test
 {
@@ -41,4 +42,18 @@ int firstAllocatingBlock (juce::AudioProcessor& processor,
 // Processes the whole of `buffer` as one block under an AllocationGuard and
 // returns the allocations counted.
 std::size_t allocationsProcessing (juce::AudioProcessor& processor, juce::AudioBuffer<float>& buffer);
+
+// One hosted parameter as a fresh processor publishes it: linear range (skew
+// 1), empty unit label, automatable, its current value at its default.
+struct ParameterFigures
+{
+    const char* id;
+    const char* name;
+    float minimum, maximum, interval, defaultValue;
+    const char* defaultText;
+    int versionHint = 1;
+};
+
+// The processor's parameters are exactly these, in this order.
+void expectParameters (juce::AudioProcessor& processor, std::initializer_list<ParameterFigures> expected);
 } // namespace tarnwell::test

@@ -89,38 +89,11 @@ TEST (BrisvaneAir, identityAndParameters)
     BrisvaneAirEnhancerAudioProcessor processor;
     EXPECT_EQ (processor.getName(), "Brisvane Air Enhancer");
 
-    struct Expected
-    {
-        const char* id;
-        const char* name;
-        float minimum, maximum, defaultValue;
-        const char* defaultText;
-    };
-
-    const Expected expected[] = {
-        { "air", "air", 0.0f, 100.0f, 50.0f, "50.00" },
-        { "freq", "Freq", 6000.0f, 15000.0f, 8000.0f, "8.00 kHz" },
-        { "gain", "Gain", -24.0f, 24.0f, 0.0f, "0" },
-    };
-
-    const auto& parameters = processor.getParameters();
-    ASSERT_EQ (parameters.size(), 3);
-
-    for (int i = 0; i < 3; ++i)
-    {
-        auto* p = dynamic_cast<juce::AudioParameterFloat*> (parameters[i]);
-        ASSERT_NE (p, nullptr);
-        EXPECT_EQ (p->paramID, expected[i].id);
-        EXPECT_EQ (p->getName (100), expected[i].name);
-        EXPECT_EQ (p->range.start, expected[i].minimum) << expected[i].id;
-        EXPECT_EQ (p->range.end, expected[i].maximum) << expected[i].id;
-        EXPECT_FLOAT_EQ (p->range.interval, 0.01f) << expected[i].id;
-        EXPECT_EQ (p->range.skew, 1.0f) << expected[i].id;
-        EXPECT_EQ (p->get(), expected[i].defaultValue) << expected[i].id;
-        EXPECT_EQ (p->getVersionHint(), 1);
-        EXPECT_EQ (p->getLabel(), "");
-        EXPECT_EQ (parameters[i]->getText (parameters[i]->getValue(), 100), expected[i].defaultText) << expected[i].id;
-    }
+    expectParameters (processor, {
+        { "air", "air", 0.0f, 100.0f, 0.01f, 50.0f, "50.00" },
+        { "freq", "Freq", 6000.0f, 15000.0f, 0.01f, 8000.0f, "8.00 kHz" },
+        { "gain", "Gain", -24.0f, 24.0f, 0.01f, 0.0f, "0" },
+    });
 }
 
 TEST (BrisvaneAir, freshStateBlockIsExact)

@@ -137,20 +137,6 @@ TEST (GrainwickBitcrusher, identityAndParameters)
     Processor processor;
     EXPECT_EQ (processor.getName(), "Grainwick Bitcrusher");
 
-    struct Expected
-    {
-        const char* id;
-        const char* name;
-        float maximum, defaultValue;
-        const char* defaultText;
-    };
-
-    const Expected expected[] = {
-        { "bitDepthCrush", "Bit Depth", 100.0f, 0.0f, "0.00" },
-        { "bitCrushGain", "Volume", 24.0f, 0.0f, "0.00" },
-        { "bitCrushMix", "Mix", 100.0f, 100.0f, "100.00" },
-    };
-
     EXPECT_EQ (bitDepthCrushID, "bitDepthCrush");
     EXPECT_EQ (bitDepthCrushName, "Bit Depth");
     EXPECT_EQ (volumeID, "bitCrushGain");
@@ -158,25 +144,13 @@ TEST (GrainwickBitcrusher, identityAndParameters)
     EXPECT_EQ (mixID, "bitCrushMix");
     EXPECT_EQ (mixName, "Mix");
 
-    const auto& parameters = processor.getParameters();
-    ASSERT_EQ (parameters.size(), 3);
+    expectParameters (processor, {
+        { "bitDepthCrush", "Bit Depth", 0.0f, 100.0f, 0.01f, 0.0f, "0.00" },
+        { "bitCrushGain", "Volume", 0.0f, 24.0f, 0.01f, 0.0f, "0.00" },
+        { "bitCrushMix", "Mix", 0.0f, 100.0f, 0.01f, 100.0f, "100.00" },
+    });
 
-    for (int i = 0; i < 3; ++i)
-    {
-        auto* p = dynamic_cast<juce::AudioParameterFloat*> (parameters[i]);
-        ASSERT_NE (p, nullptr);
-        EXPECT_EQ (p->paramID, expected[i].id);
-        EXPECT_EQ (p->getName (100), expected[i].name);
-        EXPECT_EQ (p->getLabel(), "");
-        EXPECT_EQ (p->range.start, 0.0f) << expected[i].id;
-        EXPECT_EQ (p->range.end, expected[i].maximum) << expected[i].id;
-        EXPECT_FLOAT_EQ (p->range.interval, 0.01f) << expected[i].id;
-        EXPECT_EQ (p->range.skew, 1.0f) << expected[i].id;
-        EXPECT_EQ (p->get(), expected[i].defaultValue) << expected[i].id;
-        EXPECT_EQ (p->getVersionHint(), 1);
-        const auto& asParameter = static_cast<juce::AudioProcessorParameter&> (*p);
-        EXPECT_EQ (asParameter.getText (asParameter.getValue(), 100), expected[i].defaultText) << expected[i].id;
-    }
+    const auto& parameters = processor.getParameters();
 
     // JUCE's own texts for an interval of 0.01: two decimals, and a leading
     // number read back.

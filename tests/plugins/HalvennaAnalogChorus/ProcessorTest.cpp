@@ -17,37 +17,15 @@ TEST (HalvennaChorus, identityAndParameters)
     HalvennaAnalogChorusAudioProcessor processor;
     EXPECT_EQ (processor.getName(), "Halvenna Analog Chorus");
 
-    struct Expected
-    {
-        const char* id;
-        const char* name;
-        float minimum, maximum, defaultValue;
-    };
-
-    const Expected expected[] = {
-        { "rate", "Rate", 0.1f, 5.0f, 0.6f },        { "depth", "Depth", 0.0f, 100.0f, 30.0f },
-        { "delay", "Delay", 10.0f, 50.0f, 20.0f },   { "feedback", "Feedback", 0.0f, 90.0f, 0.0f },
-        { "mix", "Mix", 0.0f, 100.0f, 50.0f },       { "input", "Input", -24.0f, 24.0f, 0.0f },
-        { "output", "Output", -24.0f, 24.0f, 0.0f },
-    };
-
-    const auto& parameters = processor.getParameters();
-    ASSERT_EQ (parameters.size(), 7);
-
-    for (int i = 0; i < 7; ++i)
-    {
-        auto* p = dynamic_cast<juce::AudioParameterFloat*> (parameters[i]);
-        ASSERT_NE (p, nullptr);
-        EXPECT_EQ (p->paramID, expected[i].id);
-        EXPECT_EQ (p->getName (100), expected[i].name);
-        EXPECT_FLOAT_EQ (p->range.start, expected[i].minimum) << expected[i].id;
-        EXPECT_FLOAT_EQ (p->range.end, expected[i].maximum) << expected[i].id;
-        EXPECT_FLOAT_EQ (p->range.interval, 0.01f) << expected[i].id;
-        EXPECT_FLOAT_EQ (p->get(), expected[i].defaultValue) << expected[i].id;
-        EXPECT_EQ (p->getVersionHint(), 1);
-    }
-
-    EXPECT_EQ (parameters[0]->getText (parameters[0]->getValue(), 100), "0.60");
+    expectParameters (processor, {
+        { "rate", "Rate", 0.1f, 5.0f, 0.01f, 0.6f, "0.60" },
+        { "depth", "Depth", 0.0f, 100.0f, 0.01f, 30.0f, "30.00" },
+        { "delay", "Delay", 10.0f, 50.0f, 0.01f, 20.0f, "20.00" },
+        { "feedback", "Feedback", 0.0f, 90.0f, 0.01f, 0.0f, "0" },
+        { "mix", "Mix", 0.0f, 100.0f, 0.01f, 50.0f, "50.00" },
+        { "input", "Input", -24.0f, 24.0f, 0.01f, 0.0f, "0" },
+        { "output", "Output", -24.0f, 24.0f, 0.01f, 0.0f, "0" },
+    });
 }
 
 TEST (HalvennaChorus, freshStateBlockIsExact)

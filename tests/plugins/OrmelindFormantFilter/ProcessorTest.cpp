@@ -37,40 +37,15 @@ TEST (OrmelindFormant, identityAndParameters)
     OrmelindFormantFilterAudioProcessor processor;
     EXPECT_EQ (processor.getName(), "Ormelind Formant Filter");
 
-    struct Expected
-    {
-        const char* id;
-        const char* name;
-        float minimum, maximum, defaultValue;
-    };
-
-    const Expected expected[] = {
-        { "width", "Width", 4.0f, 10.0f, 5.0f },        { "mix", "Mix", 0.0f, 100.0f, 100.0f },
-        { "input", "Input", -24.0f, 24.0f, 0.0f },      { "aVowel", "A Vowel", 0.0f, 100.0f, 0.0f },
-        { "eeVowel", "EE Vowel", 0.0f, 100.0f, 0.0f },  { "uVowel", "U Vowel", 0.0f, 100.0f, 0.0f },
-        { "output", "Output", -24.0f, 24.0f, 0.0f },
-    };
-
-    const auto& parameters = processor.getParameters();
-    ASSERT_EQ (parameters.size(), 7);
-
-    for (int i = 0; i < 7; ++i)
-    {
-        auto* p = dynamic_cast<juce::AudioParameterFloat*> (parameters[i]);
-        ASSERT_NE (p, nullptr);
-        EXPECT_EQ (p->paramID, expected[i].id);
-        EXPECT_EQ (p->getName (100), expected[i].name);
-        EXPECT_FLOAT_EQ (p->range.start, expected[i].minimum) << expected[i].id;
-        EXPECT_FLOAT_EQ (p->range.end, expected[i].maximum) << expected[i].id;
-        EXPECT_FLOAT_EQ (p->range.interval, 0.01f) << expected[i].id;
-        EXPECT_EQ (p->range.skew, 1.0f) << expected[i].id;
-        EXPECT_FLOAT_EQ (p->get(), expected[i].defaultValue) << expected[i].id;
-        EXPECT_EQ (p->getVersionHint(), 1);
-    }
-
-    EXPECT_EQ (parameters[0]->getText (parameters[0]->getValue(), 100), "5.00");
-    EXPECT_EQ (parameters[1]->getText (parameters[1]->getValue(), 100), "100.00");
-    EXPECT_EQ (parameters[3]->getText (parameters[3]->getValue(), 100), "0");
+    expectParameters (processor, {
+        { "width", "Width", 4.0f, 10.0f, 0.01f, 5.0f, "5.00" },
+        { "mix", "Mix", 0.0f, 100.0f, 0.01f, 100.0f, "100.00" },
+        { "input", "Input", -24.0f, 24.0f, 0.01f, 0.0f, "0" },
+        { "aVowel", "A Vowel", 0.0f, 100.0f, 0.01f, 0.0f, "0" },
+        { "eeVowel", "EE Vowel", 0.0f, 100.0f, 0.01f, 0.0f, "0" },
+        { "uVowel", "U Vowel", 0.0f, 100.0f, 0.01f, 0.0f, "0" },
+        { "output", "Output", -24.0f, 24.0f, 0.01f, 0.0f, "0" },
+    });
 
     EXPECT_EQ (processor.dsp.widthQ.load(), 5.0f);
     EXPECT_EQ (processor.dsp.currentFormants, (std::array<float, 3> { 660.0f, 1700.0f, 2400.0f }));

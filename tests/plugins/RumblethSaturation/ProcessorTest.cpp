@@ -68,37 +68,13 @@ TEST (RumblethSaturation, identityAndParameters)
     EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
     EXPECT_FALSE (processor.acceptsMidi());
 
-    struct Expected
-    {
-        const char* id;
-        const char* name;
-        float minimum, maximum, defaultValue;
-    };
-
-    const Expected expected[] = {
-        { "input", "Input", 0.0f, 30.0f, 0.0f },
-        { "compMix", "Mix", 0.0f, 1.0f, 1.0f },
-        { "output", "Output", -36.0f, 0.0f, 0.0f },
-    };
+    expectParameters (processor, {
+        { "input", "Input", 0.0f, 30.0f, 0.01f, 0.0f, "0.00" },
+        { "compMix", "Mix", 0.0f, 1.0f, 0.01f, 1.0f, "1.00" },
+        { "output", "Output", -36.0f, 0.0f, 0.01f, 0.0f, "0.00" },
+    });
 
     const auto& parameters = processor.getParameters();
-    ASSERT_EQ (parameters.size(), 3);
-
-    for (int i = 0; i < 3; ++i)
-    {
-        auto* p = dynamic_cast<juce::AudioParameterFloat*> (parameters[i]);
-        ASSERT_NE (p, nullptr);
-        EXPECT_EQ (p->paramID, expected[i].id);
-        EXPECT_EQ (p->getName (100), expected[i].name);
-        EXPECT_EQ (p->range.start, expected[i].minimum) << expected[i].id;
-        EXPECT_EQ (p->range.end, expected[i].maximum) << expected[i].id;
-        EXPECT_FLOAT_EQ (p->range.interval, 0.01f) << expected[i].id;
-        EXPECT_EQ (p->range.skew, 1.0f) << expected[i].id;
-        EXPECT_EQ (p->get(), expected[i].defaultValue) << expected[i].id;
-        EXPECT_EQ (p->getVersionHint(), 1);
-        EXPECT_EQ (p->getLabel(), "");
-    }
-
     EXPECT_EQ (inputID, "input");
     EXPECT_EQ (mixID, "compMix");
     EXPECT_EQ (outputID, "output");

@@ -55,47 +55,15 @@ TEST (WavorelVibrato, identityAndParameters)
     WavorelPitchVibratoAudioProcessor processor;
     EXPECT_EQ (processor.getName(), "Wavorel Pitch Vibrato Effect");
 
-    struct Expected
-    {
-        const char* id;
-        const char* name;
-        float minimum, maximum, interval, defaultValue;
-        int versionHint;
-        const char* text;
-    };
-
-    const Expected expected[] = {
-        { "vibrato", "Vibrato", 0.2f, 50.0f, 0.01f, 10.0f, 2, "10.00" },
-        { "sync", "Sync", 0.0f, 1.0f, 1.0f, 1.0f, 1, "On" },
-        { "speed", "Speed", 0.0f, 10.0f, 0.01f, 1.0f, 1, "1.00" },
-        { "speedSynced", "Speed Synced", 0.0f, 18.0f, 1.0f, 13.0f, 1, "1/4" },
-        { "mix", "Mix", 0.0f, 100.0f, 0.01f, 100.0f, 1, "100.00" },
-    };
+    expectParameters (processor, {
+        { "vibrato", "Vibrato", 0.2f, 50.0f, 0.01f, 10.0f, "10.00", 2 },
+        { "sync", "Sync", 0.0f, 1.0f, 1.0f, 1.0f, "On" },
+        { "speed", "Speed", 0.0f, 10.0f, 0.01f, 1.0f, "1.00" },
+        { "speedSynced", "Speed Synced", 0.0f, 18.0f, 1.0f, 13.0f, "1/4" },
+        { "mix", "Mix", 0.0f, 100.0f, 0.01f, 100.0f, "100.00" },
+    });
 
     const auto& parameters = processor.getParameters();
-    ASSERT_EQ (parameters.size(), 5);
-
-    for (int i = 0; i < 5; ++i)
-    {
-        auto* p = dynamic_cast<juce::RangedAudioParameter*> (parameters[i]);
-        ASSERT_NE (p, nullptr);
-        EXPECT_EQ (p->paramID, expected[i].id);
-        EXPECT_EQ (p->getName (100), expected[i].name);
-        EXPECT_EQ (p->getLabel(), "");
-        EXPECT_FLOAT_EQ (p->getNormalisableRange().start, expected[i].minimum) << expected[i].id;
-        EXPECT_FLOAT_EQ (p->getNormalisableRange().end, expected[i].maximum) << expected[i].id;
-        EXPECT_FLOAT_EQ (p->getNormalisableRange().skew, 1.0f) << expected[i].id;
-        EXPECT_FLOAT_EQ (p->convertFrom0to1 (p->getDefaultValue()), expected[i].defaultValue) << expected[i].id;
-        EXPECT_EQ (p->getVersionHint(), expected[i].versionHint) << expected[i].id;
-        EXPECT_EQ (p->getText (p->getValue(), 100), expected[i].text) << expected[i].id;
-        EXPECT_TRUE (p->isAutomatable());
-
-        if (i != 1)
-        {
-            EXPECT_FLOAT_EQ (p->getNormalisableRange().interval, expected[i].interval) << expected[i].id;
-        }
-    }
-
     EXPECT_NE (dynamic_cast<juce::AudioParameterBool*> (parameters[1]), nullptr);
     EXPECT_EQ (parameters[1]->getText (0.0f, 100), "Off");
 }
