@@ -179,10 +179,10 @@ public:
 private:
     // A frequency at or above Nyquist has no meaningful design (and is
     // unstable past it); such settings, and a frequency that was never set,
-    // are designed just under it.
+    // are designed just under it. Below Nyquist the setting is its own.
     SampleType designFrequency (SampleType hz) const noexcept
     {
-        const auto highest = highestDesignFractionOfRate * sampleRate;
-        return hz > 0 && hz < highest ? hz : highest;
+        const auto nyquist = sampleRate / 2;
+        return hz > 0 && hz < nyquist ? hz : highestDesignFractionOfRate * sampleRate;
     }
 };
