@@ -416,12 +416,18 @@ TEST (RumblethSaturation, parametersChangeWhileProcessing)
 {
     Processor processor;
     ProcessorRunner runner (processor, 48000.0, 128);
-    auto buffer = makeNoise (2, 128);
+    const auto input = makeNoise (2, 128);
+    auto buffer = input;
 
-    processWhileAutomating (processor, buffer, 400, 11, [&] (int) {
-        for (int c = 0; c < 2; ++c)
-            ASSERT_TRUE (std::isfinite (buffer.getSample (c, 127)));
-    });
+    // Fresh input for every block: nothing limits this path's output, and
+    // fed back into itself at up to 2.8 times its level it would overflow.
+    processWhileAutomating (
+        processor, buffer, 400, 11,
+        [&] (int) {
+            for (int c = 0; c < 2; ++c)
+                ASSERT_TRUE (std::isfinite (buffer.getSample (c, 127)));
+        },
+        [&] (int) { buffer.makeCopyOf (input, true); });
 
     const auto raw = [&] (const juce::String& id) { return processor.treeState.getRawParameterValue (id)->load(); };
     runner.processConstant (0.2f, 1024);
