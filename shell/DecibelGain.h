@@ -4,8 +4,9 @@
 
 namespace tarnwell
 {
-// 10^(dB / 20) above -100 dB, else 0.
-inline float decibelGain (float decibels) noexcept
+// 10^(dB / 20) above -100 dB, else 0, in the precision it is given.
+template <typename FloatType>
+FloatType decibelGain (FloatType decibels) noexcept
 {
     return juce::Decibels::decibelsToGain (decibels);
 }

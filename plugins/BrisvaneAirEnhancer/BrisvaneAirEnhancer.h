@@ -3,6 +3,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include "shell/CubicSoftClip.h"
+#include "shell/DecibelGain.h"
 #include "shell/LinearSmoother.h"
 #include "shell/SmootherTarget.h"
 
@@ -153,19 +154,15 @@ public:
                                     SampleType driveDb, SampleType inverseDb) noexcept
     {
         constexpr auto one = static_cast<SampleType> (1);
-        constexpr auto ten = static_cast<SampleType> (10);
-        constexpr auto gainPerDb = static_cast<SampleType> (0.05);
-        constexpr auto silentBelowDb = static_cast<SampleType> (-100);
-        constexpr auto inverseSilentFromDb = static_cast<SampleType> (100);
 
         const auto top = juce::jlimit (-one, one, y);
 
         const auto airDb = airPercent / static_cast<SampleType> (100) * fullAirBoostDb;
-        const auto airGain = airDb > silentBelowDb ? std::pow (ten, airDb * gainPerDb) : SampleType();
-        const auto w = juce::jlimit (-one, one, top * airGain);
+        const auto w = juce::jlimit (-one, one, top * tarnwell::decibelGain (airDb));
 
-        const auto drive = driveDb > silentBelowDb ? std::pow (ten, driveDb * gainPerDb) : SampleType();
-        const auto inverse = inverseDb < inverseSilentFromDb ? std::pow (ten, inverseDb * -gainPerDb) : SampleType();
+        // The inverse is cut off from +100 dB, as the drive is below -100 dB.
+        const auto drive = tarnwell::decibelGain (driveDb);
+        const auto inverse = tarnwell::decibelGain (-inverseDb);
 
         const auto z = drive * w;
         const auto zSquared = z * z;

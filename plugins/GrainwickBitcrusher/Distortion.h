@@ -115,7 +115,7 @@ public:
     // 1 at mix 0 down to -0.25 dB (about 0.97163) at mix 100.
     static double mixTrim (float mixPercent) noexcept
     {
-        return juce::Decibels::decibelsToGain (static_cast<double> (mixPercent) / 100.0 * fullMixTrimDb);
+        return tarnwell::decibelGain (static_cast<double> (mixPercent) / 100.0 * fullMixTrimDb);
     }
 
     // Levels per unit for 16 (1 - bit depth / 100) bits; the bit count is
