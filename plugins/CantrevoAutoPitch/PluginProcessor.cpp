@@ -1,0 +1,112 @@
+#include "PluginProcessor.h"
+
+#include "Parameters.h"
+#include "PluginEditor.h"
+#include "shell/ParameterText.h"
+
+namespace
+{
+// Element (int) value of the list, truncated toward zero; empty outside it.
+juce::String nameAt (const juce::StringArray& names, float value)
+{
+    return names[(int) value];
+}
+
+juce::String keyText (float value, int)
+{
+    static const auto names = makeKeyNames();
+    return nameAt (names, value);
+}
+
+juce::String scaleText (float value, int)
+{
+    static const auto names = makeScaleNames();
+    return nameAt (names, value);
+}
+
+// Exact, case-sensitive match; -1 (which the range limits to 0) otherwise.
+float keyValue (const juce::String& text)
+{
+    static const auto names = makeKeyNames();
+    return (float) names.indexOf (text);
+}
+
+float scaleValue (const juce::String& text)
+{
+    static const auto names = makeScaleNames();
+    return (float) names.indexOf (text);
+}
+} // namespace
+
+CantrevoAutoPitchAudioProcessor::CantrevoAutoPitchAudioProcessor()
+    : tarnwell::ProcessorShell (createParameterLayout()),
+      keyNames (makeKeyNames()),
+      scaleNames (makeScaleNames()),
+      smoothValue (*treeState.getRawParameterValue (smoothID))
+{
+    for (int k = 0; k < CantrevoAutoPitch<float>::numPitchClasses; ++k)
+        noteValues[(size_t) k] = treeState.getRawParameterValue (noteParameterID (k));
+}
+
+CantrevoAutoPitchAudioProcessor::~CantrevoAutoPitchAudioProcessor() = default;
+
+juce::AudioProcessorValueTreeState::ParameterLayout CantrevoAutoPitchAudioProcessor::createParameterLayout()
+{
+    using tarnwell::makeFloatParameter;
+
+    const auto note = [] (const juce::String& id, const juce::String& name) {
+        return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, 1 }, name, true);
+    };
+
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    layout.add (makeFloatParameter (keyID, keyName, 0.0f, 11.0f, 0.0f, keyText, keyValue, 1.0f),
+                makeFloatParameter (scaleID, scaleName, 0.0f, 17.0f, 0.0f, scaleText, scaleValue, 1.0f),
+                tarnwell::makeTextRuleParameter (smoothID, smoothName, 0.0f, 100.0f, 20.0f),
+                std::make_unique<juce::AudioParameterBool> (juce::ParameterID { LRID, 1 }, LRName, false),
+                note (noteCID, noteCName),
+                note (noteCSID, noteCSName),
+                note (noteDID, noteDName),
+                note (noteDSID, noteDSName),
+                note (noteEID, noteEName),
+                note (noteFID, noteFName),
+                note (noteFSID, noteFSName),
+                note (noteGID, noteGName),
+                note (noteGSID, noteGSName),
+                note (noteAID, noteAName),
+                note (noteASID, noteASName),
+                note (noteBID, noteBName));
+    return layout;
+}
+
+const juce::String CantrevoAutoPitchAudioProcessor::getName() const
+{
+    return "Cantrevo Auto Pitch";
+}
+
+void CantrevoAutoPitchAudioProcessor::prepareToPlay (double sampleRate, int)
+{
+    dsp.prepare (sampleRate);
+    updateParameters();
+}
+
+void CantrevoAutoPitchAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+    dsp.process (buffer);
+}
+
+void CantrevoAutoPitchAudioProcessor::updateParameters()
+{
+    for (int k = 0; k < CantrevoAutoPitch<float>::numPitchClasses; ++k)
+        dsp.setNoteFlag (k, noteValues[(size_t) k]->load() > 0.5f);
+}
+
+juce::AudioProcessorEditor* CantrevoAutoPitchAudioProcessor::createEditor()
+{
+    return new CantrevoAutoPitchAudioProcessorEditor (*this, treeState);
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new CantrevoAutoPitchAudioProcessor();
+}
