@@ -101,6 +101,13 @@ void CantrevoAutoPitchAudioProcessor::updateParameters()
         dsp.setNoteFlag (k, noteValues[(size_t) k]->load() > 0.5f);
 }
 
+void CantrevoAutoPitchAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    restoresUnderWay.fetch_add (1);
+    tarnwell::ProcessorShell::setStateInformation (data, sizeInBytes);
+    restoresUnderWay.fetch_sub (1);
+}
+
 juce::AudioProcessorEditor* CantrevoAutoPitchAudioProcessor::createEditor()
 {
     return new CantrevoAutoPitchAudioProcessorEditor (*this, treeState);
