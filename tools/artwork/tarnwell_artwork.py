@@ -281,11 +281,12 @@ KEY_TOP_ABOVE_SHARPS = 8      # keyboard top, above the sharp buttons' top
 BLACK_KEY_BELOW_SHARPS = 7    # black key bottom, below the sharp buttons' bottom
 WHITE_KEY_BELOW_NATURALS = 7  # white key bottom, below the natural buttons' bottom
 BLACK_KEY_WIDTH = 0.68        # of a white key's width
+BED = 3.5                     # margin of the dark bed around the keys
 
 
 def keyboard_svg(keyboard, width, height):
     """White and black keys placed under rows of note buttons, one row of
-    twelve per octave; each button must sit on its own key."""
+    twelve per octave, each key under its own button."""
     size = keyboard["button"]
     top = keyboard["sharps"] - KEY_TOP_ABOVE_SHARPS
     black_bottom = keyboard["sharps"] + size + BLACK_KEY_BELOW_SHARPS
@@ -304,18 +305,24 @@ def keyboard_svg(keyboard, width, height):
     edges = [(a + b) / 2 for a, b in zip(whites, whites[1:])]
     edges = [2 * whites[0] - edges[0]] + edges + [2 * whites[-1] - edges[-1]]
     left, right = edges[0], edges[-1]
-    if left < 0 or right > width or top < 0 or bottom > height:
+    if left - BED < 0 or right + BED > width or top - BED < 0 or bottom + BED > height:
         raise ValueError("keyboard: leaves the editor")
+
+    # The buttons' art is a mark of about three quarters of their size; it
+    # has to fit on its key.
+    mark = 0.75 * size
     black_w = BLACK_KEY_WIDTH * (right - left) / len(whites)
-    if black_w < size * 0.75:
+    if black_w < mark:
         raise ValueError("keyboard: the black keys are too narrow for their buttons")
+    for c, a, b in zip(whites, edges, edges[1:]):
+        if c - mark / 2 < a or c + mark / 2 > b:
+            raise ValueError(f"keyboard: the button at {fmt(c - size / 2)} leaves its white key")
 
     out = []
     # A dark bed a little larger than the keys, then the keys on it.
-    out.append(f'<rect x="{fmt(left - 4)}" y="{fmt(top - 4)}" width="{fmt(right - left + 8)}" '
-               f'height="{fmt(bottom - top + 7)}" rx="4" fill="{WELL}"/>')
-    out.append(f'<rect x="{fmt(left - 4)}" y="{fmt(top - 4)}" width="{fmt(right - left + 8)}" '
-               f'height="{fmt(bottom - top + 7)}" rx="4" fill="none" stroke="#ffffff" stroke-opacity="0.06" stroke-width="0.6"/>')
+    bed = f'x="{fmt(left - BED)}" y="{fmt(top - BED)}" width="{fmt(right - left + 2 * BED)}" height="{fmt(bottom - top + 2 * BED)}" rx="4"'
+    out.append(f'<rect {bed} fill="{WELL}"/>')
+    out.append(f'<rect {bed} fill="none" stroke="#ffffff" stroke-opacity="0.06" stroke-width="0.6"/>')
     for a, b in zip(edges, edges[1:]):
         out.append(f'<rect x="{fmt(a + 0.5)}" y="{fmt(top)}" width="{fmt(b - a - 1)}" height="{fmt(bottom - top)}" '
                    f'rx="1.8" fill="url(#whitekey)"/>')
