@@ -131,9 +131,9 @@ CantrevoAutoPitchAudioProcessorEditor::~CantrevoAutoPitchAudioProcessorEditor() 
 
 void CantrevoAutoPitchAudioProcessorEditor::keyOrScaleChanged (const RestoreWatch& watch)
 {
-    // During a restore on the message thread the knob moves while the restore
-    // is under way; from another thread it moves later, and the watch knows.
-    if (audioProcessor.isRestoringState() || watch.latestChangeRestored())
+    // A restore from another thread moves the knob later, when it is over;
+    // the watch heard of the change as it was made.
+    if (watch.latestChangeRestored())
         return;
 
     _updateNotes();
