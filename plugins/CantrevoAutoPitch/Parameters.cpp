@@ -51,3 +51,38 @@ juce::StringArray makeScaleNames()
              "Maj Blues", "Min Blues",  "Whole Tone", "Ionian",    "Dorian",         "Phrygian",
              "Lydian",    "Mixolydian", "Aeolian",    "Locrian",   "Dim W-H",        "Dim H-W" };
 }
+
+namespace
+{
+const juce::StringArray& keyNameList()
+{
+    static const auto names = makeKeyNames();
+    return names;
+}
+
+const juce::StringArray& scaleNameList()
+{
+    static const auto names = makeScaleNames();
+    return names;
+}
+} // namespace
+
+juce::String keyValueToText (float value, int)
+{
+    return keyNameList()[(int) value];
+}
+
+float keyTextToValue (const juce::String& text)
+{
+    return (float) keyNameList().indexOf (text);
+}
+
+juce::String scaleValueToText (float value, int)
+{
+    return scaleNameList()[(int) value];
+}
+
+float scaleTextToValue (const juce::String& text)
+{
+    return (float) scaleNameList().indexOf (text);
+}

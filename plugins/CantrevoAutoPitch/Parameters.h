@@ -41,3 +41,11 @@ const juce::String& noteParameterID (int pitchClass);
 // The key names "C" ... "B" and the eighteen scale names, in index order.
 juce::StringArray makeKeyNames();
 juce::StringArray makeScaleNames();
+
+// The texts of "key" and "scale": element (int) value of the names, truncated
+// toward zero, empty outside them; back, the index of the name that equals
+// the whole text exactly, -1 for none (which the range limits to 0).
+juce::String keyValueToText (float value, int maximumStringLength);
+float keyTextToValue (const juce::String& text);
+juce::String scaleValueToText (float value, int maximumStringLength);
+float scaleTextToValue (const juce::String& text);

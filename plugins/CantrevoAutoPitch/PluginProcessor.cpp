@@ -4,40 +4,6 @@
 #include "PluginEditor.h"
 #include "shell/ParameterText.h"
 
-namespace
-{
-// Element (int) value of the list, truncated toward zero; empty outside it.
-juce::String nameAt (const juce::StringArray& names, float value)
-{
-    return names[(int) value];
-}
-
-juce::String keyText (float value, int)
-{
-    static const auto names = makeKeyNames();
-    return nameAt (names, value);
-}
-
-juce::String scaleText (float value, int)
-{
-    static const auto names = makeScaleNames();
-    return nameAt (names, value);
-}
-
-// Exact, case-sensitive match; -1 (which the range limits to 0) otherwise.
-float keyValue (const juce::String& text)
-{
-    static const auto names = makeKeyNames();
-    return (float) names.indexOf (text);
-}
-
-float scaleValue (const juce::String& text)
-{
-    static const auto names = makeScaleNames();
-    return (float) names.indexOf (text);
-}
-} // namespace
-
 CantrevoAutoPitchAudioProcessor::CantrevoAutoPitchAudioProcessor()
     : tarnwell::ProcessorShell (createParameterLayout()),
       keyNames (makeKeyNames()),
@@ -59,8 +25,8 @@ juce::AudioProcessorValueTreeState::ParameterLayout CantrevoAutoPitchAudioProces
     };
 
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    layout.add (makeFloatParameter (keyID, keyName, 0.0f, 11.0f, 0.0f, keyText, keyValue, 1.0f),
-                makeFloatParameter (scaleID, scaleName, 0.0f, 17.0f, 0.0f, scaleText, scaleValue, 1.0f),
+    layout.add (makeFloatParameter (keyID, keyName, 0.0f, 11.0f, 0.0f, keyValueToText, keyTextToValue, 1.0f),
+                makeFloatParameter (scaleID, scaleName, 0.0f, 17.0f, 0.0f, scaleValueToText, scaleTextToValue, 1.0f),
                 tarnwell::makeTextRuleParameter (smoothID, smoothName, 0.0f, 100.0f, 20.0f),
                 std::make_unique<juce::AudioParameterBool> (juce::ParameterID { LRID, 1 }, LRName, false),
                 note (noteCID, noteCName),
@@ -85,18 +51,24 @@ const juce::String CantrevoAutoPitchAudioProcessor::getName() const
 
 void CantrevoAutoPitchAudioProcessor::prepareToPlay (double sampleRate, int)
 {
-    dsp.prepare (sampleRate);
+    // The ramp reset that updateParameters requests is applied by prepare,
+    // at the new rate.
     updateParameters();
+    dsp.prepare (sampleRate);
 }
 
 void CantrevoAutoPitchAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
+    clearOutputsWithoutInput (buffer);
     dsp.process (buffer);
 }
 
 void CantrevoAutoPitchAudioProcessor::updateParameters()
 {
+    // Every change ends a glide in progress, whichever parameter moved.
+    dsp.requestRampReset (smoothValue.load());
+
     for (int k = 0; k < CantrevoAutoPitch<float>::numPitchClasses; ++k)
         dsp.setNoteFlag (k, noteValues[(size_t) k]->load() > 0.5f);
 }
