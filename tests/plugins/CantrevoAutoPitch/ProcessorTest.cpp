@@ -153,7 +153,8 @@ TEST (CantrevoPitch, keyAndScaleTextsBothWays)
 
 TEST (CantrevoPitch, noteFrequencyTable)
 {
-    const auto& table = Engine().getNoteFrequencyTable();
+    const Engine engine;
+    const auto& table = engine.getNoteFrequencyTable();
     const float lowest[] = { 32.703197f, 34.647827f, 36.708096f, 38.890873f, 41.203445f, 43.65353f,
                              46.249302f, 48.999428f, 51.913086f, 27.5f,      29.135235f, 30.867706f };
 
