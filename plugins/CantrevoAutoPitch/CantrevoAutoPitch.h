@@ -361,8 +361,9 @@ private:
         }
     }
 
-    // One period is less than the ring at the usual rates, where a single
-    // turn suffices; at very high rates it can be longer.
+    // One turn suffices for any period the detector finds in practice (the
+    // frame is 1024 analysis samples, 4096 host samples); the loops keep the
+    // read index inside the ring whatever the period.
     static float wrapIntoRing (float position) noexcept
     {
         while (position < 0.0f)

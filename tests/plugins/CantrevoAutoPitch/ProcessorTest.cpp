@@ -36,8 +36,7 @@ struct Sine
     }
 };
 
-// Runs the engine over `samples` samples of the sine in blocks of `blockSize`;
-// `afterSample` (when given) forces one-sample blocks and sees each one.
+// Runs the engine over `samples` samples of the sine in blocks of `blockSize`.
 void run (Engine& engine, Sine& sine, int samples, int blockSize = 64)
 {
     juce::AudioBuffer<float> block (1, blockSize);
