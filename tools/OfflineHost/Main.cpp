@@ -35,12 +35,16 @@ Options:
   --block N         block size (default 512)
   --show I,J,...    output sample indices to print for each channel
                     (default: the first and the last)
+  --frequency-from I
+                    also print each output channel's frequency, measured
+                    from its rising zero crossings from sample I on
   --help            print this text
 
 Output, one fact a line: format and name; the parameters as loaded (after
 --state-in and --set), one line each with index, hosted ID, name, normalised
 value and text; the output's per-channel minimum and maximum and
-the chosen samples (7 decimals); the parameters again after processing; then
+the chosen samples (7 decimals) and, when asked, frequencies (Hz, 2
+decimals, 0.00 without two crossings); the parameters again after processing; then
 the state block read back, unwrapped down to the plug-in's own block and XML.
 Hosted IDs are the format's: VST3 publishes a number per parameter, LV2 a
 URI; --set takes the plug-in's own ID for either. An LV2 plug-in that is also
@@ -76,6 +80,7 @@ struct Options
     double sampleRate = 48000.0;
     int blockSize = 512;
     juce::Array<int> shownSamples;
+    int frequencyFrom = -1; // none
 };
 
 struct UsageError
@@ -167,6 +172,8 @@ Options parseOptions (const juce::StringArray& args)
             for (const auto& index : juce::StringArray::fromTokens (needValue (i), ",", {}))
                 options.shownSamples.add (wholeNumber (arg, index, 0));
         }
+        else if (arg == "--frequency-from")
+            options.frequencyFrom = wholeNumber (arg, needValue (i), 0);
         else if (arg.startsWith ("--"))
             throw UsageError { "unknown option " + arg };
         else if (options.bundle == juce::File())
@@ -184,6 +191,9 @@ Options parseOptions (const juce::StringArray& args)
     for (const auto index : options.shownSamples)
         if (index >= options.numSamples)
             throw UsageError { "--show " + juce::String (index) + " is past the last sample" };
+
+    if (options.frequencyFrom >= options.numSamples)
+        throw UsageError { "--frequency-from " + juce::String (options.frequencyFrom) + " is past the last sample" };
 
     return options;
 }
@@ -276,6 +286,30 @@ juce::AudioBuffer<float> process (juce::AudioPluginInstance& instance, const Opt
     return output;
 }
 
+// Rising zero crossings, each placed between its two samples by linear
+// interpolation: crossings - 1 periods between the first and the last.
+double frequencyOf (const float* samples, int count, double sampleRate)
+{
+    double first = -1.0, last = -1.0;
+    int crossings = 0;
+
+    for (int i = 1; i < count; ++i)
+    {
+        if (samples[i - 1] < 0.0f && samples[i] >= 0.0f)
+        {
+            const auto t = (i - 1) + static_cast<double> (samples[i - 1]) / (samples[i - 1] - samples[i]);
+
+            if (crossings == 0)
+                first = t;
+
+            last = t;
+            ++crossings;
+        }
+    }
+
+    return crossings > 1 ? (crossings - 1) * sampleRate / (last - first) : 0.0;
+}
+
 void printOutput (const juce::AudioBuffer<float>& output, const Options& options)
 {
     for (int channel = 0; channel < output.getNumChannels(); ++channel)
@@ -287,6 +321,12 @@ void printOutput (const juce::AudioBuffer<float>& output, const Options& options
         for (const auto index : options.shownSamples)
             say ("output " + juce::String (channel) + " sample " + juce::String (index) + " "
                  + decimals (output.getSample (channel, index), 7));
+
+        if (options.frequencyFrom >= 0)
+            say ("output " + juce::String (channel) + " frequency "
+                 + decimals (frequencyOf (output.getReadPointer (channel, options.frequencyFrom),
+                                          output.getNumSamples() - options.frequencyFrom, options.sampleRate),
+                             2));
     }
 }
 

@@ -28,7 +28,15 @@ its size, its title, its accent colour and where its knobs are:
                                         "above" (the default) or "right"
       "labels":  [                      optional: captions for controls other than
         {"text": "Sync", "at": [537, 363]}  knobs (a button), left-aligned on this baseline
-      ]
+      ],
+      "retune":  [40, 90, 300, 200],    optional: a sung pitch line and its copy
+                                        pulled onto a grid of notes, in this box
+      "keyboard": {                     optional: a keyboard drawn under rows of
+        "naturals": 369,                note buttons: the y of the buttons on the
+        "sharps": 342,                  white keys and of those on the black keys,
+        "button": 15,                   the buttons' size, and per octave the x of
+        "octaves": [[432, 440, ...]]    its twelve buttons, C to B
+      }
     }
 
 A knob may name its own "textbox" ("above" or "right"), which wins over the
@@ -49,6 +57,7 @@ Palette and type scale (editor points; the artwork is drawn at `scale`):
     wells      #0e1012 behind the value boxes
     knob cap   #4a515a -> #23272c, lit rim, centre #3a4047 -> #2a2e34
     ticks      #8a929b, the two ends and the middle in the accent colour
+    keys       #d6d2c9 -> #b9b5ad white keys, #121417 -> #262a2f black keys
     title      22 pt Inter Semi Bold (first word) + Light (the rest)
     maker      10 pt Inter Semi Bold, tracked 0.3 em
     captions   11 pt (dials of 120 pt or more) or 9 pt Inter Semi Bold,
@@ -266,6 +275,122 @@ def steps_svg(box, accent):
     return out
 
 
+# The pitch classes of an octave that are white keys, C = 0.
+NATURALS = (0, 2, 4, 5, 7, 9, 11)
+KEY_TOP_ABOVE_SHARPS = 8      # keyboard top, above the sharp buttons' top
+BLACK_KEY_BELOW_SHARPS = 7    # black key bottom, below the sharp buttons' bottom
+WHITE_KEY_BELOW_NATURALS = 7  # white key bottom, below the natural buttons' bottom
+BLACK_KEY_WIDTH = 0.68        # of a white key's width
+BED = 3.5                     # margin of the dark bed around the keys
+
+
+def keyboard_svg(keyboard, width, height):
+    """White and black keys placed under rows of note buttons, one row of
+    twelve per octave, each key under its own button."""
+    size = keyboard["button"]
+    top = keyboard["sharps"] - KEY_TOP_ABOVE_SHARPS
+    black_bottom = keyboard["sharps"] + size + BLACK_KEY_BELOW_SHARPS
+    bottom = keyboard["naturals"] + size + WHITE_KEY_BELOW_NATURALS
+    if keyboard["naturals"] < black_bottom:
+        raise ValueError("keyboard: the white-key buttons lie under the black keys")
+
+    centres = [x + size / 2 for octave in keyboard["octaves"] for x in octave]
+    if any(len(octave) != 12 for octave in keyboard["octaves"]):
+        raise ValueError("keyboard: an octave needs twelve buttons, C to B")
+    whites = [c for i, c in enumerate(centres) if i % 12 in NATURALS]
+    blacks = [c for i, c in enumerate(centres) if i % 12 not in NATURALS]
+
+    # Each white key reaches halfway to its neighbours; the outer two as far
+    # out as their inner side.
+    edges = [(a + b) / 2 for a, b in zip(whites, whites[1:])]
+    edges = [2 * whites[0] - edges[0]] + edges + [2 * whites[-1] - edges[-1]]
+    left, right = edges[0], edges[-1]
+    if left - BED < 0 or right + BED > width or top - BED < 0 or bottom + BED > height:
+        raise ValueError("keyboard: leaves the editor")
+
+    # The buttons' art is a mark of about three quarters of their size; it
+    # has to fit on its key.
+    mark = 0.75 * size
+    black_w = BLACK_KEY_WIDTH * (right - left) / len(whites)
+    if black_w < mark:
+        raise ValueError("keyboard: the black keys are too narrow for their buttons")
+    for c, a, b in zip(whites, edges, edges[1:]):
+        if c - mark / 2 < a or c + mark / 2 > b:
+            raise ValueError(f"keyboard: the button at {fmt(c - size / 2)} leaves its white key")
+
+    out = []
+    # A dark bed a little larger than the keys, then the keys on it.
+    bed = f'x="{fmt(left - BED)}" y="{fmt(top - BED)}" width="{fmt(right - left + 2 * BED)}" height="{fmt(bottom - top + 2 * BED)}" rx="4"'
+    out.append(f'<rect {bed} fill="{WELL}"/>')
+    out.append(f'<rect {bed} fill="none" stroke="#ffffff" stroke-opacity="0.06" stroke-width="0.6"/>')
+    for a, b in zip(edges, edges[1:]):
+        out.append(f'<rect x="{fmt(a + 0.5)}" y="{fmt(top)}" width="{fmt(b - a - 1)}" height="{fmt(bottom - top)}" '
+                   f'rx="1.8" fill="url(#whitekey)"/>')
+    # The shadow the black keys and the case lip throw on the white keys.
+    out.append(f'<rect x="{fmt(left)}" y="{fmt(top)}" width="{fmt(right - left)}" height="2.5" fill="#000000" fill-opacity="0.35"/>')
+    for c in blacks:
+        x = c - black_w / 2
+        out.append(f'<rect x="{fmt(x + 0.8)}" y="{fmt(top)}" width="{fmt(black_w)}" height="{fmt(black_bottom - top + 1.2)}" '
+                   f'rx="1.5" fill="#000000" fill-opacity="0.3"/>')
+        out.append(f'<rect x="{fmt(x)}" y="{fmt(top)}" width="{fmt(black_w)}" height="{fmt(black_bottom - top)}" '
+                   f'rx="1.5" fill="url(#blackkey)"/>')
+        out.append(f'<rect x="{fmt(x + 1.2)}" y="{fmt(black_bottom - 3.2)}" width="{fmt(black_w - 2.4)}" height="1.6" '
+                   f'rx="0.8" fill="#ffffff" fill-opacity="0.08"/>')
+    return out
+
+
+def retune_svg(box, accent):
+    """A sung phrase, a little off its notes and with vibrato (dim), and the
+    same phrase pulled onto the nearest note of a grid (accent), gliding
+    briefly from note to note."""
+    x, y, w, h = box
+    lines = 7
+    spacing = h / (lines - 1)
+    out = []
+    for i in range(lines):
+        ly = y + i * spacing
+        out.append(f'<rect x="{fmt(x)}" y="{fmt(ly - 0.25)}" width="{fmt(w)}" height="0.5" fill="#ffffff" '
+                   f'fill-opacity="0.06"/>')
+
+    # (note above the bottom line, how far off it is sung, length)
+    phrase = [(1, 0.3, 0.16), (3, -0.28, 0.2), (4, 0.22, 0.14), (2, -0.3, 0.16), (5, 0.26, 0.2), (3, -0.2, 0.14)]
+    total = sum(length for _, _, length in phrase)
+
+    def sung(u):
+        """In note steps above the bottom line."""
+        t, start = u * total, 0.0
+        for i, (note, off, length) in enumerate(phrase):
+            if t <= start + length or i == len(phrase) - 1:
+                into = (t - start) / length
+                level = note + off
+                if i > 0 and into < 0.3:  # a scoop up or down from the previous note
+                    prev = phrase[i - 1][0] + phrase[i - 1][1]
+                    k = into / 0.3
+                    level = prev + (level - prev) * (3 * k * k - 2 * k ** 3)
+                depth = 0.16 * min(1.0, max(0.0, (into - 0.35) / 0.4))
+                return level + depth * math.sin(2 * math.pi * 3.5 * into)
+            start += length
+        return phrase[-1][0]
+
+    samples = 300
+    line = [sung(s / samples) for s in range(samples + 1)]
+    glide = 6  # samples for one note step
+    corrected = []
+    level = float(round(line[0]))
+    for v in line:
+        level += max(-1.0 / glide, min(1.0 / glide, round(v) - level))
+        corrected.append(level)
+
+    def path(values):
+        return "M" + " L".join(f"{fmt(x + w * s / samples)} {fmt(y + h - spacing * v)}" for s, v in enumerate(values))
+
+    out.append(f'<path d="{path(line)}" fill="none" stroke="{TEXT_DIM}" stroke-opacity="0.6" '
+               f'stroke-width="1.1" stroke-linejoin="round"/>')
+    out.append(f'<path d="{path(corrected)}" fill="none" stroke="{accent}" stroke-opacity="0.9" '
+               f'stroke-width="1.8" stroke-linejoin="round" stroke-linecap="round"/>')
+    return out
+
+
 def build_svg(desc, source="its JSON description"):
     width, height = desc["editor"]
     scale = desc.get("scale", 2)
@@ -298,6 +423,11 @@ def build_svg(desc, source="its JSON description"):
              '<stop offset="0.5" stop-color="#ffffff" stop-opacity="0.03"/><stop offset="1" stop-color="#000000" stop-opacity="0.3"/></linearGradient>')
     s.append('<radialGradient id="shadow"><stop offset="0.85" stop-color="#000000" stop-opacity="0.5"/>'
              '<stop offset="1" stop-color="#000000" stop-opacity="0"/></radialGradient>')
+    if "keyboard" in desc:
+        s.append('<linearGradient id="whitekey" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#d6d2c9"/>'
+                 '<stop offset="1" stop-color="#b9b5ad"/></linearGradient>')
+        s.append('<linearGradient id="blackkey" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#121417"/>'
+                 '<stop offset="1" stop-color="#262a2f"/></linearGradient>')
     s.append("</defs>")
     s.append(f'<g transform="scale({scale})" font-family="{FONT}">')
 
@@ -325,6 +455,12 @@ def build_svg(desc, source="its JSON description"):
 
     if "steps" in desc:
         s.extend(steps_svg(desc["steps"], accent))
+
+    if "retune" in desc:
+        s.extend(retune_svg(desc["retune"], accent))
+
+    if "keyboard" in desc:
+        s.extend(keyboard_svg(desc["keyboard"], width, height))
 
     for k in knobs:
         s.extend(knob_svg(k, accent))

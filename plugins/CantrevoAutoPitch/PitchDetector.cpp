@@ -1,0 +1,145 @@
+#include "PitchDetector.h"
+
+#include <algorithm>
+#include <limits>
+
+PitchDetector::PitchDetector()
+    : frame ((size_t) fftSize, 0.0f),
+      spectrumReal ((size_t) numBins, 0.0f),
+      spectrumImag ((size_t) numBins, 0.0f),
+      correlation ((size_t) fftSize, 0.0f),
+      positions ((size_t) fftSize, 0),
+      estimateX ((size_t) fftSize, 0.0f),
+      estimateY ((size_t) fftSize, 0.0f)
+{
+    transform.init ((size_t) fftSize);
+}
+
+float PitchDetector::detect (const float* frameSamples, float analysisRate) noexcept
+{
+    // The second half of the frame stays zero: the padding that keeps the
+    // circular correlation linear.
+    std::copy (frameSamples, frameSamples + frameSize, frame.begin());
+
+    transform.init ((size_t) fftSize);
+    transform.fft (frame.data(), spectrumReal.data(), spectrumImag.data());
+
+    for (int k = 0; k < numBins; ++k)
+    {
+        const auto re = spectrumReal[(size_t) k];
+        const auto im = spectrumImag[(size_t) k];
+        spectrumReal[(size_t) k] = re * re + im * im;
+        spectrumImag[(size_t) k] = 0.0f;
+    }
+
+    transform.ifft (correlation.data(), spectrumReal.data(), spectrumImag.data());
+
+    const auto count = pickPeaks (correlation.data(), fftSize, positions.data());
+    const auto period = periodFromPeaks (correlation.data(), positions.data(), count, estimateX.data(), estimateY.data());
+
+    if (period < 0.0f)
+        return noPitch;
+
+    // A period of 0 gives an infinite pitch, which the range gate refuses.
+    auto pitch = analysisRate / period;
+
+    if (! (pitch > lowestPitchHz))
+        pitch = noPitch;
+
+    if (pitch < minFrequencyHz || pitch > maxFrequencyHz)
+        pitch = noPitch;
+
+    return pitch;
+}
+
+int PitchDetector::pickPeaks (const float* r, int n, int* positions) noexcept
+{
+    int count = 0;
+    int pos = 0;
+
+    // Skip the lobe around lag 0, but at most a third of the lags.
+    while (pos < (n - 1) / 3 && r[pos] > 0.0f)
+        ++pos;
+
+    while (pos < n - 1 && r[pos] <= 0.0f)
+        ++pos;
+
+    if (pos == 0)
+        pos = 1;
+
+    int current = -1;
+
+    while (pos < n - 1)
+    {
+        if (r[pos] > r[pos - 1] && r[pos] >= r[pos + 1] && (current < 0 || r[pos] > r[current]))
+            current = pos;
+
+        ++pos;
+
+        if (pos < n - 1 && r[pos] <= 0.0f)
+        {
+            if (current >= 0)
+            {
+                positions[count++] = current;
+                current = -1;
+            }
+
+            while (pos < n - 1 && r[pos] <= 0.0f)
+                ++pos;
+        }
+    }
+
+    if (current >= 0)
+        positions[count++] = current;
+
+    return count;
+}
+
+float PitchDetector::periodFromPeaks (const float* r,
+                                      const int* positions,
+                                      int count,
+                                      float* estimateX,
+                                      float* estimateY) noexcept
+{
+    auto highest = std::numeric_limits<float>::lowest();
+    int estimates = 0;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto t = positions[i];
+        highest = std::max (highest, r[t]);
+
+        if (r[t] > peakThreshold)
+        {
+            const auto a = r[t - 1];
+            const auto b = r[t];
+            const auto c = r[t + 1];
+            const auto d = a + c - 2.0f * b;
+
+            auto x = (float) t;
+            auto y = b;
+
+            if (d != 0.0f)
+            {
+                x = (float) t + (a - c) / (2.0f * d);
+                y = b - (a - c) * (a - c) / (8.0f * d);
+            }
+
+            estimateX[estimates] = x;
+            estimateY[estimates] = y;
+            ++estimates;
+            highest = std::max (highest, y);
+        }
+    }
+
+    if (estimates == 0)
+        return -1.0f;
+
+    const auto cutoff = (float) ((double) highest * keyMaximumFactor);
+
+    for (int i = 0; i < estimates; ++i)
+        if (estimateY[i] >= cutoff)
+            return estimateX[i];
+
+    return 0.0f;
+}
