@@ -102,9 +102,23 @@ TEST (StateBlock, rejectedBlocksChangeNothing)
     auto withLeadingZero = valid;
     withLeadingZero[8] = 0;
 
-    std::string deep;
+    std::string deep, closers;
     for (int i = 0; i < 200000; ++i)
+    {
         deep += "<a>";
+        closers += "</";
+        closers += "/>";
+    }
+
+    std::string manyAttributes;
+    for (int i = 0; i < 100000; ++i)
+        manyAttributes += " a" + std::to_string (i) + "=\"\"";
+
+    // Closing marks where they close nothing must not hide the nesting.
+    const auto hiddenDeep = [&deep] (const std::string& before, const std::string& after)
+    {
+        return envelope (juce::String (before + "<PARAMETERS>" + deep + "</PARAMETERS>" + after));
+    };
 
     const juce::String shortText = "<PARAMETERS><PARAM id=\"gain\" value=\"1\"/></PARAMETERS>";
     auto unfinishedUtf8 = envelope (shortText, shortText.length() + 1);
@@ -121,6 +135,17 @@ TEST (StateBlock, rejectedBlocksChangeNothing)
         { "other root", envelope ("<STATE><PARAM id=\"gain\" value=\"-3.0\"/></STATE>") },
         { "truncated XML", envelope ("<PARAMETERS><PARAM id=\"gain\" value=\"-3.0\"") },
         { "deeply nested", envelope ("<PARAMETERS>" + juce::String (deep) + "</PARAMETERS>") },
+        { "closers in an attribute value", envelope (juce::String ("<PARAMETERS x=\"" + closers + "\">" + deep)) },
+        { "closers in a single-quoted value", envelope (juce::String ("<PARAMETERS><a x='" + closers + "'>" + deep)) },
+        { "closers in a comment", envelope (juce::String ("<PARAMETERS><!--" + closers + "-->" + deep)) },
+        { "closers in CDATA", envelope (juce::String ("<PARAMETERS><![CDATA[" + closers + "]]>" + deep)) },
+        { "closers in a processing instruction", envelope (juce::String ("<PARAMETERS><?pi " + closers + "?>" + deep)) },
+        { "closers in the declaration", hiddenDeep ("<?xml version=\"1.0\" x=\"" + closers + "\"?>", "") },
+        { "closers in a comment before the root", hiddenDeep ("<!--" + closers + "-->", "") },
+        { "closers after the root", envelope (juce::String ("<PARAMETERS>" + deep + "</PARAMETERS>" + closers)) },
+        { "nesting inside an entity name", envelope (juce::String ("<PARAMETERS>&" + deep + ";</PARAMETERS>")) },
+        { "100000 attributes", envelope (juce::String ("<PARAMETERS" + manyAttributes + "/>")) },
+        { "document type", envelope ("<!DOCTYPE PARAMETERS [<!ENTITY e \"<a/>\">]><PARAMETERS>&e;</PARAMETERS>") },
         { "malformed UTF-8 at the end", unfinishedUtf8 },
     };
 
@@ -137,6 +162,26 @@ TEST (StateBlock, rejectedBlocksChangeNothing)
 
     TestProcessor processor;
     EXPECT_FALSE (readStateBlock (processor.treeState, nullptr, 100));
+}
+
+// Comments, CDATA, processing instructions, entities and markup inside values
+// are read past, not refused, while the nesting stays shallow.
+TEST (StateBlock, markupAroundTheParametersIsReadPast)
+{
+    const char* texts[] = {
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <!-- </a> <b> --><?pi </x> ?>"
+        "<PARAMETERS note=\"</PARAMETERS><a>\" other='/> &lt;&amp;&#60;&#x3c;'>"
+        "<!-- <a><b><c> --><![CDATA[</PARAMETERS><a>]]>&quot;&apos;&gt;"
+        "<PARAM id=\"gain\" value=\"-3.0\"/></PARAMETERS><a><b><c>",
+        "<PARAMETERS\n\t><a><b><c/></b></a><PARAM id='gain'\r\n value = '-3.0' /></PARAMETERS>",
+    };
+
+    for (const auto* text : texts)
+    {
+        TestProcessor processor;
+        load (processor, envelope (text));
+        EXPECT_FLOAT_EQ (valueOf (processor, "gain"), -3.0f) << text;
+    }
 }
 
 TEST (StateBlock, lengthBeyondTheBlockIsCutAtItsEnd)
@@ -163,7 +208,7 @@ TEST (StateBlock, rootTagIgnoresCaseAndIsKeptAsSpelled)
     EXPECT_FLOAT_EQ (valueOf (processor, "gain"), 5.0f);
 }
 
-TEST (StateBlock, missingChildrenTakeDefaultsAndUnknownOnesAreKept)
+TEST (StateBlock, missingChildrenTakeDefaultsAndUnknownOnesAreDropped)
 {
     TestProcessor processor;
     setParameter (processor, "amount", 80.0f);
@@ -181,8 +226,50 @@ TEST (StateBlock, missingChildrenTakeDefaultsAndUnknownOnesAreKept)
     processor.getStateInformation (saved);
     EXPECT_EQ (blockText (saved),
                "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMETERS><PARAM id=\"gain\" value=\"-3.0\"/>"
-               "<PARAM id=\"retired\" value=\"9.0\"/><PARAM id=\"Zeta\" value=\"2.0\"/>"
-               "<PARAM id=\"amount\" value=\"50.0\"/></PARAMETERS>");
+               "<PARAM id=\"Zeta\" value=\"2.0\"/><PARAM id=\"amount\" value=\"50.0\"/></PARAMETERS>");
+}
+
+// A restore keeps only the parameters: a block swollen with attributes,
+// elements and text saves back as small as a fresh block, whatever it held.
+// (Past a few thousand attribute names the block is refused, see
+// rejectedBlocksChangeNothing.)
+TEST (StateBlock, restoreKeepsOnlyTheParameters)
+{
+    std::string manyAttributes, manyElements;
+
+    for (int i = 0; i < 100000; ++i)
+    {
+        if (i < 4000)
+            manyAttributes += " a" + std::to_string (i) + "=\"" + std::to_string (i) + "\"";
+
+        manyElements += "<X" + std::to_string (i) + "/>";
+    }
+
+    const auto swollen = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMETERS" + manyAttributes + ">"
+                         + manyElements + "some text"
+                         + "<OTHER id=\"amount\" value=\"12.5\" extra=\"1\"><PARAM id=\"gain\" value=\"9\"/></OTHER>"
+                         + "<PARAM id=\"amount\" value=\"77\"/><PARAM id=\"gain\" value=\"-6\" note=\"x\">text</PARAM>"
+                         + "<PARAM id=\"unknown\" value=\"1\"/><PARAM Zeta=\"1\" id=\"Zeta\" value=\"2\"/></PARAMETERS>";
+
+    TestProcessor processor;
+    load (processor, envelope (swollen));
+
+    // The first element with a parameter's ID wins, as before, whatever its tag.
+    EXPECT_FLOAT_EQ (valueOf (processor, "amount"), 12.5f);
+    EXPECT_FLOAT_EQ (valueOf (processor, "gain"), -6.0f);
+    EXPECT_FLOAT_EQ (valueOf (processor, "Zeta"), 2.0f);
+
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+    EXPECT_EQ (blockText (saved),
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMETERS><PARAM id=\"amount\" value=\"12.5\"/>"
+               "<PARAM id=\"gain\" value=\"-6.0\"/><PARAM id=\"Zeta\" value=\"2.0\"/></PARAMETERS>");
+
+    // A second restore of the saved block gives the same bytes back.
+    juce::MemoryBlock again;
+    processor.setStateInformation (saved.getData(), (int) saved.getSize());
+    processor.getStateInformation (again);
+    EXPECT_EQ (again, saved);
 }
 
 TEST (StateBlock, valuesAreLimitedAndNonNumbersReadAsZero)
