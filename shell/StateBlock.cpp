@@ -22,7 +22,8 @@ constexpr int maximumAttributes = 4096;
 // and says whether it stays within maximumElementDepth and
 // maximumAttributes. Whatever it does not
 // follow exactly (a document type, an entity other than the five named ones
-// and character references, markup in a tag) is refused, so markup hidden in
+// and character references, markup in a tag, a processing instruction inside
+// an element) is refused, so markup hidden in
 // values or comments can never hide nesting. Blocks the suite writes are
 // plain elements, attributes and escaped values.
 class XmlShapeCheck
@@ -82,8 +83,9 @@ public:
             }
             else if (startsWith ("<?"))
             {
-                if (! skipPast ("?>", 2))
-                    return true;
+                // Inside an element JUCE's reader loops for ever on a
+                // processing instruction followed by text.
+                return false;
             }
             else if (pos + 1 < text.size() && isNameChar (text[pos + 1]))
             {

@@ -145,6 +145,7 @@ TEST (StateBlock, rejectedBlocksChangeNothing)
         { "closers after the root", envelope (juce::String ("<PARAMETERS>" + deep + "</PARAMETERS>" + closers)) },
         { "nesting inside an entity name", envelope (juce::String ("<PARAMETERS>&" + deep + ";</PARAMETERS>")) },
         { "100000 attributes", envelope (juce::String ("<PARAMETERS" + manyAttributes + "/>")) },
+        { "processing instruction, then text", envelope ("<PARAMETERS><?pi?>text</PARAMETERS>") },
         { "document type", envelope ("<!DOCTYPE PARAMETERS [<!ENTITY e \"<a/>\">]><PARAMETERS>&e;</PARAMETERS>") },
         { "malformed UTF-8 at the end", unfinishedUtf8 },
     };
@@ -341,4 +342,141 @@ TEST (StateBlock, arbitraryBytesLeaveTheProcessorWorking)
     load (processor, std::vector<char> (static_cast<const char*> (good.getData()),
                                         static_cast<const char*> (good.getData()) + good.getSize()));
     EXPECT_FLOAT_EQ (valueOf (processor, "amount"), 50.0f);
+}
+
+// A fixed-seed run over mutated blocks: bytes flipped, cut, inserted (XML
+// fragments among them), the length field and the trailing bytes rewritten.
+// Every block is either refused with nothing changed, or taken, and then the
+// tree holds the parameters alone, the DSP members follow them, and the next
+// save restores to the same values.
+TEST (StateBlock, mutatedBlocksAreRefusedOrTakenWhole)
+{
+    TestProcessor reference;
+    setParameter (reference, "gain", -12.5f);
+    setParameter (reference, "amount", 2.25f);
+    juce::MemoryBlock saved;
+    reference.getStateInformation (saved);
+
+    const std::vector<char> plain (static_cast<const char*> (saved.getData()),
+                                   static_cast<const char*> (saved.getData()) + saved.getSize());
+    const auto marked = envelope ("<?xml version=\"1.0\"?><?pi </PARAMETERS>?><!-- a </b> --><PARAMETERS x='&lt;/a&gt;'>"
+                                  "<!-- <a> --><PARAM id=\"gain\" value=\"3\"/><![CDATA[</x>]]>"
+                                  "<PARAM id=\"Zeta\" value=\"&#50;\"/></PARAMETERS>");
+
+    const std::string fragments[] = { "<a>", "</a>", "</", "/>", "<!--", "-->", "<![CDATA[", "]]>", "<?", "?>",
+                                      "\"", "'", "&", "&#", "&lt;", "=", " x=\"1\"", "<!DOCTYPE x>", "\0",
+                                      "\xff", "<PARAM id=\"amount\" value=\"nan\"/>", "<PARAM id=\"gain\"/>" };
+
+    std::mt19937 random (20261216);
+    const auto below = [&random] (size_t n) { return n == 0 ? size_t { 0 } : static_cast<size_t> (random() % n); };
+
+    TestProcessor processor;
+    int taken = 0;
+
+    for (int round = 0; round < 4000; ++round)
+    {
+        auto block = round % 3 == 0 ? marked : plain;
+
+        for (int mutations = 1 + (int) below (4); mutations > 0; --mutations)
+        {
+            switch (below (7))
+            {
+                case 0: // a flipped bit
+                    if (! block.empty())
+                        block[below (block.size())] ^= static_cast<char> (1 << below (8));
+                    break;
+                case 1: // a random byte
+                    if (! block.empty())
+                        block[below (block.size())] = static_cast<char> (random());
+                    break;
+                case 2: // cut short
+                    block.resize (below (block.size() + 1));
+                    break;
+                case 3: // an XML fragment, possibly many times over
+                {
+                    std::string inserted;
+                    const auto& fragment = fragments[below (std::size (fragments))];
+                    for (auto count = below (4) == 0 ? 100 + below (200) : 1; count > 0; --count)
+                        inserted += fragment;
+                    block.insert (block.begin() + (std::ptrdiff_t) below (block.size() + 1), inserted.begin(), inserted.end());
+                    break;
+                }
+                case 4: // random bytes inserted
+                {
+                    std::vector<char> noise (1 + below (16));
+                    for (auto& b : noise)
+                        b = static_cast<char> (random());
+                    block.insert (block.begin() + (std::ptrdiff_t) below (block.size() + 1), noise.begin(), noise.end());
+                    break;
+                }
+                case 5: // a length field near the true one, or anything at all
+                    if (block.size() >= 8)
+                    {
+                        const auto length = below (2) == 0 ? static_cast<juce::uint32> (block.size() - 9 + below (5) - 2)
+                                                           : static_cast<juce::uint32> (random());
+                        for (int i = 0; i < 4; ++i)
+                            block[4 + (size_t) i] = static_cast<char> ((length >> (8 * i)) & 0xff);
+                    }
+                    break;
+                default: // a trailer after the block, as a format wrapper appends one
+                {
+                    const std::string trailer = std::string (8, '\0') + std::string (1 + below (8), static_cast<char> (random()))
+                                                + std::string (8, static_cast<char> (random())) + "JUCEPrivateData";
+                    block.insert (block.end(), trailer.begin(), trailer.end());
+                    break;
+                }
+            }
+        }
+
+        const auto before = processor.treeState.copyState().createXml()->toString();
+        processor.updateCalls = 0;
+
+        if (! readStateBlock (processor.treeState, block.data(), (int) block.size()))
+        {
+            ASSERT_EQ (processor.treeState.copyState().createXml()->toString(), before) << "round " << round;
+            ASSERT_EQ (processor.updateCalls.load(), 0) << "round " << round;
+            continue;
+        }
+
+        ++taken;
+        const auto state = processor.treeState.copyState();
+        ASSERT_TRUE (state.getType().toString().equalsIgnoreCase ("PARAMETERS")) << "round " << round;
+        ASSERT_EQ (state.getNumProperties(), 0) << "round " << round;
+        ASSERT_EQ (state.getNumChildren(), 3) << "round " << round;
+
+        for (const auto& child : state)
+        {
+            ASSERT_EQ (child.getType().toString(), "PARAM") << "round " << round;
+            ASSERT_NE (processor.treeState.getParameter (child["id"].toString()), nullptr) << "round " << round;
+
+            for (int i = 0; i < child.getNumProperties(); ++i)
+                ASSERT_TRUE (child.getPropertyName (i) == juce::Identifier ("id")
+                             || child.getPropertyName (i) == juce::Identifier ("value"))
+                    << "round " << round;
+        }
+
+        const float values[] = { valueOf (processor, "gain"), valueOf (processor, "amount"), valueOf (processor, "Zeta") };
+        const float members[] = { processor.gain.load(), processor.amount.load(), processor.zeta.load() };
+        const char* ids[] = { "gain", "amount", "Zeta" };
+
+        for (size_t i = 0; i < 3; ++i)
+        {
+            const auto range = processor.treeState.getParameterRange (ids[i]);
+            ASSERT_TRUE (std::isfinite (values[i])) << ids[i] << " round " << round;
+            ASSERT_GE (values[i], range.start) << ids[i] << " round " << round;
+            ASSERT_LE (values[i], range.end) << ids[i] << " round " << round;
+            ASSERT_EQ (members[i], values[i]) << ids[i] << " round " << round;
+        }
+
+        juce::MemoryBlock resaved;
+        processor.getStateInformation (resaved);
+        TestProcessor other;
+        ASSERT_TRUE (readStateBlock (other.treeState, resaved.getData(), (int) resaved.getSize())) << "round " << round;
+
+        for (size_t i = 0; i < 3; ++i)
+            ASSERT_EQ (valueOf (other, ids[i]), values[i]) << ids[i] << " round " << round;
+    }
+
+    // Enough of the mutated blocks still parse for the accepted path to be tried.
+    EXPECT_GT (taken, 200);
 }
