@@ -141,8 +141,9 @@ endfunction()
 # --wrapper-state-in. The plug-in neither crashes nor hangs, runs on and saves
 # as usual:
 #   VST3: the plug-in's block holding <set xml>, then a trailer whose private
-#         data size is 0 (sound) or does not fit the block: restored from the
-#         block in every case;
+#         data size is 0 (sound) or does not fit the block, or whose private
+#         data claims counts it cannot hold: restored from the block in every
+#         case;
 #   LV2:  the StateString of set.state (sound: restored), and base64 texts
 #         whose length prefix is negative or more than the text holds: the
 #         plug-in stays fresh.
@@ -166,6 +167,19 @@ function(expect_corrupt_wrapper_states fresh_xml set_xml)
             file(WRITE "${WORK_DIR}/trailer-${size}.hex" "${block}0000000000000000${size_le}${private_magic}")
             run_host(trailer_${size} --wrapper-state-in "${WORK_DIR}/trailer-${size}.hex")
             expect_lines(trailer_${size} "plugin.state.xml ${set_xml}")
+        endforeach()
+
+        # Private data that fits but claims two billion properties, or two
+        # billion children: read as far as it goes.
+        foreach(private IN ITEMS 410004ffffff7f 41000004ffffff7f)
+            string(LENGTH "${private}" digits)
+            math(EXPR private_bytes "${digits} / 2" OUTPUT_FORMAT HEXADECIMAL)
+            string(SUBSTRING "${private_bytes}" 2 -1 private_bytes)
+            hex_le(size_le "${private_bytes}" 8)
+            file(WRITE "${WORK_DIR}/private-${private}.hex"
+                 "${block}0000000000000000${private}${size_le}${private_magic}")
+            run_host(private_${private} --wrapper-state-in "${WORK_DIR}/private-${private}.hex")
+            expect_lines(private_${private} "plugin.state.xml ${set_xml}")
         endforeach()
     else()
         file(READ "${WORK_DIR}/set.state" turtle)
