@@ -19,11 +19,10 @@ constexpr int maximumAttributes = 4096;
 
 // Follows the XML's structure the way JUCE's reader will (processing
 // instructions, comments, CDATA, tags with quoted attribute values, entities)
-// and says whether it stays within maximumElementDepth and
-// maximumAttributes. Whatever it does not
-// follow exactly (a document type, an entity other than the five named ones
-// and character references, markup in a tag, a processing instruction inside
-// an element) is refused, so markup hidden in
+// and says whether it stays within maximumElementDepth and maximumAttributes.
+// Whatever it does not follow exactly (a document type, an entity other than
+// the five named ones and character references, markup in a tag, a
+// processing instruction inside an element) is refused, so markup hidden in
 // values or comments can never hide nesting. Blocks the suite writes are
 // plain elements, attributes and escaped values.
 class XmlShapeCheck
@@ -295,10 +294,15 @@ juce::ValueTree parameterTreeFrom (const juce::XmlElement& xml, juce::AudioProce
 
         if (element->hasAttribute (valueId.toString()))
         {
-            // "nan" would otherwise slip past JUCE's range limiting and reach
-            // the DSP; like any other text that is not a number it reads as 0.
+            // Limited here as JUCE would limit it, so that the next save writes
+            // a number in range even where the parameter does not change.
+            // "nan" would otherwise slip past the limits and reach the DSP;
+            // like any other text that is not a number it reads as 0.
+            const auto range = tree.getParameterRange (id);
             const auto value = element->getStringAttribute (valueId.toString()).getDoubleValue();
-            child.setProperty (valueId, std::isnan (value) ? 0.0 : value, nullptr);
+            child.setProperty (valueId,
+                               juce::jlimit ((double) range.start, (double) range.end, std::isnan (value) ? 0.0 : value),
+                               nullptr);
         }
 
         restored.appendChild (child, nullptr);

@@ -287,6 +287,8 @@ TEST (StateBlock, valuesAreLimitedAndNonNumbersReadAsZero)
         { "1e9", 100.0f, 5.0f },
         { "-7", 0.0f, 0.1f },
         { "42.5xyz", 42.5f, 5.0f },
+        { "1e999", 100.0f, 5.0f },
+        { "-1e999", 0.0f, 0.1f },
     };
 
     for (const auto& c : cases)
@@ -299,6 +301,14 @@ TEST (StateBlock, valuesAreLimitedAndNonNumbersReadAsZero)
         EXPECT_FLOAT_EQ (valueOf (processor, "amount"), c.amount) << c.text;
         EXPECT_FLOAT_EQ (valueOf (processor, "Zeta"), c.zeta) << c.text;
         EXPECT_FLOAT_EQ (processor.zeta.load(), c.zeta) << c.text;
+
+        // What a save writes back reads as the same values.
+        juce::MemoryBlock saved;
+        processor.getStateInformation (saved);
+        TestProcessor other;
+        other.setStateInformation (saved.getData(), (int) saved.getSize());
+        EXPECT_FLOAT_EQ (valueOf (other, "amount"), c.amount) << c.text;
+        EXPECT_FLOAT_EQ (valueOf (other, "Zeta"), c.zeta) << c.text;
     }
 }
 
