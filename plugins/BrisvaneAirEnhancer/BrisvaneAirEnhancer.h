@@ -5,6 +5,7 @@
 #include "shell/CubicSoftClip.h"
 #include "shell/DecibelGain.h"
 #include "shell/LinearSmoother.h"
+#include "shell/NonFiniteWatch.h"
 #include "shell/SmootherTarget.h"
 
 #include <cmath>
@@ -139,11 +140,20 @@ public:
             {
                 const auto x = samples[i];
                 const auto y = filter.processSample (x);
+                nonFinite.watch (y);
                 const auto airPercent = airSmoother.getNextValue();
                 const auto driveDb = gainSmoother.getNextValue();
                 const auto inverseDb = gainSmoother.getNextValue();
                 samples[i] = exciteSample (x, y, airPercent, driveDb, inverseDb);
             }
+        }
+
+        // A filter whose state went infinite or NaN starts the next block from
+        // silence.
+        if (nonFinite.sawNonFinite())
+        {
+            highPassFilter.reset();
+            bandPassFilter.reset();
         }
     }
 
@@ -174,6 +184,8 @@ public:
     }
 
 private:
+    tarnwell::NonFiniteWatch<SampleType> nonFinite;
+
     // A frequency at or above Nyquist has no meaningful design (and is
     // unstable past it); such settings, and a frequency that was never set,
     // are designed just under it. Below Nyquist the setting is its own.

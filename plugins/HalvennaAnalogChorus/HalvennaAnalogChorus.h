@@ -3,6 +3,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include "shell/DryWetFrame.h"
+#include "shell/NonFiniteWatch.h"
 
 #include <atomic>
 #include <cmath>
@@ -95,6 +96,9 @@ public:
         chorus.setFeedback (feedbackPercent.load (std::memory_order_relaxed) / static_cast<SampleType> (100));
         chorus.setMix (static_cast<SampleType> (1));
 
+        for (int channel = 0; channel < numChannels; ++channel)
+            nonFinite.watch (wetCopy.getReadPointer (channel), numSamples);
+
         juce::dsp::AudioBlock<SampleType> wetBlock (wetCopy);
         chorus.process (juce::dsp::ProcessContextReplacing<SampleType> (wetBlock));
 
@@ -106,8 +110,18 @@ public:
             for (int i = 0; i < numSamples; ++i)
             {
                 const auto y = lowPass.processSample (wet[i]);
+                nonFinite.watch (y);
                 wet[i] = std::tanh (y + wetShaperSquareAmount * y * y);
             }
+        }
+
+        // What went into the chorus's delay line or came out of the low-passes
+        // was infinite or NaN: the next block starts from silence.
+        if (nonFinite.sawNonFinite())
+        {
+            chorus.reset();
+            evenLowPass.reset();
+            oddLowPass.reset();
         }
 
         frame.finish (buffer, mixPercent, outputGainDb);
@@ -115,4 +129,5 @@ public:
 
 private:
     tarnwell::DryWetFrame<SampleType> frame;
+    tarnwell::NonFiniteWatch<SampleType> nonFinite;
 };

@@ -3,6 +3,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include "shell/DryWetFrame.h"
+#include "shell/NonFiniteWatch.h"
 
 #include <algorithm>
 #include <array>
@@ -139,6 +140,7 @@ public:
                 const auto y2 = f2.processSample (x);
                 const auto y3 = f3.processSample (x);
                 const auto sum = (y1 * bandGains[0] + y2 * bandGains[1]) + y3 * bandGains[2];
+                nonFinite.watch (sum);
                 const auto shaped = tarnwell::cubicSoftClip (sum);
 
                 const auto amount = std::max ({ aVowelPercent.load (std::memory_order_relaxed),
@@ -152,11 +154,19 @@ public:
             }
         }
 
+        // A band-pass whose state went infinite or NaN starts the next block
+        // from silence.
+        if (nonFinite.sawNonFinite())
+            for (auto& formant : bandPasses)
+                for (auto& filter : formant)
+                    filter.reset();
+
         frame.finish (buffer, mixPercent, outputGainDb);
     }
 
 private:
     tarnwell::DryWetFrame<SampleType> frame;
+    tarnwell::NonFiniteWatch<SampleType> nonFinite;
     // The band gains never change: their decibel gains are taken once.
     const std::array<SampleType, numFormants> bandGains { tarnwell::decibelGain (formantGains[0]),
                                                           tarnwell::decibelGain (formantGains[1]),

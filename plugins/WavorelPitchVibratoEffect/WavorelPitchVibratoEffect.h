@@ -2,6 +2,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include "shell/NonFiniteWatch.h"
+
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -165,6 +167,7 @@ public:
                 auto* line = delayBuffer.getWritePointer (c);
                 const auto x = samples[n];
                 line[writePosition] = x;
+                nonFinite.watch (x);
 
                 if (! readable)
                     continue;
@@ -183,6 +186,11 @@ public:
 
             writePosition = (writePosition + 1) % length;
         }
+
+        // An infinite or NaN sample in the line would come back up to the
+        // depth later, blocks on: the next block starts from a silent line.
+        if (nonFinite.sawNonFinite())
+            delayBuffer.clear();
     }
 
 private:
@@ -209,4 +217,5 @@ private:
     }
 
     int activeChannels = 0;
+    tarnwell::NonFiniteWatch<SampleType> nonFinite;
 };

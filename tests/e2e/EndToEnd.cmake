@@ -111,3 +111,99 @@ function(expect_same_file a b message)
         message(SEND_ERROR "${FORMAT}: ${message}")
     endif()
 endfunction()
+
+# hex_le(<var> <hex digits> <bytes>): the number as that many little-endian
+# bytes, in hex digits.
+function(hex_le var digits bytes)
+    math(EXPR width "${bytes} * 2")
+    string(LENGTH "${digits}" length)
+
+    while(length LESS width)
+        string(PREPEND digits "0")
+        math(EXPR length "${length} + 1")
+    endwhile()
+
+    set(result "")
+    math(EXPR last "${bytes} - 1")
+
+    foreach(i RANGE ${last})
+        math(EXPR at "${width} - 2 * (${i} + 1)")
+        string(SUBSTRING "${digits}" ${at} 2 byte)
+        string(APPEND result "${byte}")
+    endforeach()
+
+    set(${var} "${result}" PARENT_SCOPE)
+endfunction()
+
+# expect_corrupt_wrapper_states(<fresh xml> <set xml>): after the set run
+# (which left ${WORK_DIR}/set.state), the lengths that the format wrapper reads
+# from its own state, corrupted, handed to the plug-in through
+# --wrapper-state-in. The plug-in neither crashes nor hangs, runs on and saves
+# as usual:
+#   VST3: the plug-in's block holding <set xml>, then a trailer whose private
+#         data size is 0 (sound) or does not fit the block, or whose private
+#         data claims counts it cannot hold: restored from the block in every
+#         case;
+#   LV2:  the StateString of set.state (sound: restored), and base64 texts
+#         whose length prefix is negative or more than the text holds: the
+#         plug-in stays fresh.
+function(expect_corrupt_wrapper_states fresh_xml set_xml)
+    if(FORMAT STREQUAL "VST3")
+        string(LENGTH "${set_xml}" length)
+        math(EXPR length "${length}" OUTPUT_FORMAT HEXADECIMAL)
+        string(SUBSTRING "${length}" 2 -1 length)
+        hex_le(magic 21324356 4)
+        hex_le(length "${length}" 4)
+        string(HEX "${set_xml}" text)
+        string(HEX "JUCEPrivateData" private_magic)
+        set(block "${magic}${length}${text}00")
+
+        string(LENGTH "${block}" block_digits)
+        math(EXPR one_too_many "${block_digits} / 2 + 1" OUTPUT_FORMAT HEXADECIMAL)
+        string(SUBSTRING "${one_too_many}" 2 -1 one_too_many)
+
+        foreach(size IN ITEMS 0 7fffffff ffffffff 7fffffffffffffff ffffffffffffffff ${one_too_many})
+            hex_le(size_le "${size}" 8)
+            file(WRITE "${WORK_DIR}/trailer-${size}.hex" "${block}0000000000000000${size_le}${private_magic}")
+            run_host(trailer_${size} --wrapper-state-in "${WORK_DIR}/trailer-${size}.hex")
+            expect_lines(trailer_${size} "plugin.state.xml ${set_xml}")
+        endforeach()
+
+        # Private data that fits but claims two billion properties, or two
+        # billion children: read as far as it goes.
+        foreach(private IN ITEMS 410004ffffff7f 41000004ffffff7f)
+            string(LENGTH "${private}" digits)
+            math(EXPR private_bytes "${digits} / 2" OUTPUT_FORMAT HEXADECIMAL)
+            string(SUBSTRING "${private_bytes}" 2 -1 private_bytes)
+            hex_le(size_le "${private_bytes}" 8)
+            file(WRITE "${WORK_DIR}/private-${private}.hex"
+                 "${block}0000000000000000${private}${size_le}${private_magic}")
+            run_host(private_${private} --wrapper-state-in "${WORK_DIR}/private-${private}.hex")
+            expect_lines(private_${private} "plugin.state.xml ${set_xml}")
+        endforeach()
+    else()
+        file(READ "${WORK_DIR}/set.state" turtle)
+        string(REGEX MATCH "StateString> \"([^\"]*)\"" found "${turtle}")
+        set(sound "${CMAKE_MATCH_1}")
+        string(REGEX REPLACE "^[0-9]+\\." "" payload "${sound}")
+
+        set(cases "sound|${sound}|${set_xml}")
+        foreach(prefix IN ITEMS -1 4294967295 -2147483648 2147483647 99999)
+            list(APPEND cases "prefix ${prefix}|${prefix}.${payload}|${fresh_xml}")
+        endforeach()
+        list(APPEND cases "empty after -1|-1.|${fresh_xml}")
+
+        foreach(case IN LISTS cases)
+            string(REPLACE "|" ";" case "${case}")
+            list(GET case 0 name)
+            list(GET case 1 text)
+            list(GET case 2 expected)
+            string(MAKE_C_IDENTIFIER "${name}" run)
+            string(HEX "${text}" hex)
+            string(LENGTH "${text}" bytes)
+            file(WRITE "${WORK_DIR}/${run}.hex" "${hex}")
+            run_host(${run} --wrapper-state-in "${WORK_DIR}/${run}.hex")
+            expect_lines(${run} "restored wrapper state ${bytes} bytes" "plugin.state.xml ${expected}")
+        endforeach()
+    endif()
+endfunction()

@@ -104,3 +104,7 @@ expect_constant_output(restored 0.1411617)
 expect_lines(restored "plugin.state.xml ${set_xml}" ${restored_parameters})
 
 expect_restored_state(restored ${restored_parameters})
+
+# Corrupt lengths in the format wrapper's own state: restored from the
+# plug-in's block, or left fresh; never a crash.
+expect_corrupt_wrapper_states("${fresh_xml}" "${set_xml}")

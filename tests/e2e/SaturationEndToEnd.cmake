@@ -96,3 +96,7 @@ if(FORMAT STREQUAL "VST3")
 endif()
 
 expect_restored_state(restored ${restored_parameters})
+
+# Corrupt lengths in the format wrapper's own state: restored from the
+# plug-in's block, or left fresh; never a crash.
+expect_corrupt_wrapper_states("${fresh_xml}" "${set_xml}")

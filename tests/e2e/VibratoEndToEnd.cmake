@@ -103,3 +103,7 @@ expect_lines(free
     "output 0 sample 1210 0.5000000"
     "output 1 sample 1210 0.5000000"
     "output 0 sample 4799 0.5000000")
+
+# Corrupt lengths in the format wrapper's own state: restored from the
+# plug-in's block, or left fresh; never a crash.
+expect_corrupt_wrapper_states("${fresh_xml}" "${set_xml}")

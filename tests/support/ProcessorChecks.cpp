@@ -1,10 +1,14 @@
 #include "support/ProcessorChecks.h"
 
 #include "support/AllocationGuard.h"
+#include "support/ProcessorRunner.h"
+#include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <limits>
 #include <random>
 #include <thread>
 
@@ -74,6 +78,44 @@ int firstAllocatingBlock (juce::AudioProcessor& processor,
     }
 
     return -1;
+}
+
+void expectFiniteAfterNonFiniteInput (const std::function<std::unique_ptr<juce::AudioProcessor>()>& makeProcessor)
+{
+    constexpr int blockSize = 256;
+    constexpr int badBlock = 3;
+    constexpr int numBlocks = 12;
+    constexpr int badIndex = badBlock * blockSize + 100;
+
+    const std::pair<const char*, float> badValues[] = { { "NaN", std::numeric_limits<float>::quiet_NaN() },
+                                                        { "+inf", std::numeric_limits<float>::infinity() },
+                                                        { "-inf", -std::numeric_limits<float>::infinity() } };
+
+    for (const auto& [name, bad] : badValues)
+    {
+        for (int badChannel = 0; badChannel < 2; ++badChannel)
+        {
+            auto processor = makeProcessor();
+            ProcessorRunner runner (*processor, 48000.0, blockSize);
+            auto buffer = makeNoise (2, blockSize * numBlocks);
+            buffer.setSample (badChannel, badIndex, bad);
+
+            EXPECT_EQ (firstAllocatingBlock (*processor, buffer, blockSize), -1) << name << " in channel " << badChannel;
+
+            for (int channel = 0; channel < 2; ++channel)
+            {
+                for (int i = (badBlock + 1) * blockSize; i < buffer.getNumSamples(); ++i)
+                {
+                    if (! std::isfinite (buffer.getSample (channel, i)))
+                    {
+                        ADD_FAILURE() << name << " in channel " << badChannel << ": output channel " << channel
+                                      << " sample " << i << " is " << buffer.getSample (channel, i);
+                        break;
+                    }
+                }
+            }
+        }
+    }
 }
 
 std::size_t allocationsProcessing (juce::AudioProcessor& processor, juce::AudioBuffer<float>& buffer)

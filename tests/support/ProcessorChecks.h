@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 
 namespace tarnwell::test
 {
@@ -42,6 +43,12 @@ int firstAllocatingBlock (juce::AudioProcessor& processor,
 // Processes the whole of `buffer` as one block under an AllocationGuard and
 // returns the allocations counted.
 std::size_t allocationsProcessing (juce::AudioProcessor& processor, juce::AudioBuffer<float>& buffer);
+
+// One NaN, +infinity or -infinity input sample, in either channel of one
+// block of stereo noise: from the next block on every output sample is finite
+// again, and no block allocates meanwhile (where the allocation guard is in
+// force). Each case runs on a fresh processor from `makeProcessor`.
+void expectFiniteAfterNonFiniteInput (const std::function<std::unique_ptr<juce::AudioProcessor>()>& makeProcessor);
 
 // One hosted parameter as a fresh processor publishes it: linear range (skew
 // 1), empty unit label, automatable, its current value at its default.

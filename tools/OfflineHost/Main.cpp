@@ -28,6 +28,12 @@ Options:
   --state-in FILE   restore the state block in FILE before processing
                     (a block written by --state-out for the same format)
   --state-out FILE  write the state block read back after processing to FILE
+  --wrapper-state-in FILE
+                    restore the format wrapper's own state, given in FILE as
+                    hex digits, before processing (after --state-in): for VST3
+                    the component state (the plug-in's block, then the
+                    wrapper's JUCEPrivateData trailer), for LV2 the text of
+                    the StateString property (no quote or backslash)
   --signal SPEC     const:LEVEL or sine:HZ:LEVEL on both channels
                     (default const:0.5)
   --samples N       number of samples to process (default 4800)
@@ -74,7 +80,7 @@ struct Options
 {
     juce::File bundle;
     std::vector<std::pair<juce::String, juce::String>> parameterValues;
-    juce::File stateIn, stateOut;
+    juce::File stateIn, stateOut, wrapperStateIn;
     Signal signal;
     int numSamples = 4800;
     double sampleRate = 48000.0;
@@ -154,6 +160,8 @@ Options parseOptions (const juce::StringArray& args)
             options.stateIn = juce::File::getCurrentWorkingDirectory().getChildFile (needValue (i));
         else if (arg == "--state-out")
             options.stateOut = juce::File::getCurrentWorkingDirectory().getChildFile (needValue (i));
+        else if (arg == "--wrapper-state-in")
+            options.wrapperStateIn = juce::File::getCurrentWorkingDirectory().getChildFile (needValue (i));
         else if (arg == "--signal")
         {
             const auto spec = needValue (i);
@@ -357,6 +365,24 @@ int run (const Options& options)
 
         instance.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
         say ("restored " + juce::String (block.getSize()) + " bytes");
+    }
+
+    if (options.wrapperStateIn != juce::File())
+    {
+        juce::MemoryBlock wrapperState, hostBlock;
+        wrapperState.loadFromHexString (options.wrapperStateIn.loadFileAsString());
+        instance.getStateInformation (hostBlock);
+        const auto wrapped = withWrapperState (plugin.format, hostBlock, wrapperState);
+
+        if (! options.wrapperStateIn.existsAsFile() || ! wrapped.has_value())
+        {
+            std::cerr << "OfflineHost: cannot restore the wrapper state in "
+                      << options.wrapperStateIn.getFullPathName() << '\n';
+            return 2;
+        }
+
+        instance.setStateInformation (wrapped->getData(), static_cast<int> (wrapped->getSize()));
+        say ("restored wrapper state " + juce::String (wrapperState.getSize()) + " bytes");
     }
 
     if (! setParameters (plugin, options))

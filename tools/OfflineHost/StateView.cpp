@@ -84,6 +84,7 @@ void unwrapVst3 (const juce::MemoryBlock& hostBlock, StateView& view)
 struct StateString
 {
     juce::String property, value;
+    int valueStart = 0, valueEnd = 0; // the literal's text, quotes excluded
 };
 
 // The property whose IRI ends in "StateString" in lilv's Turtle, and the
@@ -103,7 +104,7 @@ std::optional<StateString> findStateString (const juce::String& turtle)
     if (start < 0 || close < 0)
         return {};
 
-    return StateString { turtle.substring (start, end + 12), turtle.substring (open + 1, close) };
+    return StateString { turtle.substring (start, end + 12), turtle.substring (open + 1, close), open + 1, close };
 }
 
 void unwrapLv2 (const juce::MemoryBlock& hostBlock, StateView& view)
@@ -156,6 +157,38 @@ std::optional<juce::String> envelopeText (const juce::MemoryBlock& block)
     }
 
     return juce::String::fromUTF8 (text, static_cast<int> (length));
+}
+
+std::optional<juce::MemoryBlock> withWrapperState (BundleFormat format,
+                                                   const juce::MemoryBlock& hostBlock,
+                                                   const juce::MemoryBlock& wrapperState)
+{
+    if (format == BundleFormat::vst3)
+    {
+        auto xml = juce::AudioProcessor::getXmlFromBinary (hostBlock.getData(), static_cast<int> (hostBlock.getSize()));
+        auto* component = xml != nullptr && xml->hasTagName ("VST3PluginState") ? xml->getChildByName ("IComponent")
+                                                                                 : nullptr;
+
+        if (component == nullptr)
+            return {};
+
+        component->deleteAllTextElements();
+        component->addTextElement (wrapperState.toBase64Encoding());
+
+        juce::MemoryBlock result;
+        juce::AudioProcessor::copyXmlToBinary (*xml, result);
+        return result;
+    }
+
+    const auto turtle = hostBlock.toString();
+    const auto stateString = findStateString (turtle);
+
+    if (! stateString.has_value())
+        return {};
+
+    const auto replaced = turtle.substring (0, stateString->valueStart) + wrapperState.toString()
+                          + turtle.substring (stateString->valueEnd);
+    return juce::MemoryBlock (replaced.toRawUTF8(), replaced.getNumBytesAsUTF8());
 }
 
 StateView unwrapState (BundleFormat format, const juce::MemoryBlock& hostBlock)

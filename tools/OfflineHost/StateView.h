@@ -27,4 +27,12 @@ struct StateView
 };
 
 StateView unwrapState (BundleFormat format, const juce::MemoryBlock& hostBlock);
+
+// The host's state block with the format wrapper's own state replaced: VST3
+// the component state (the plug-in's block and the wrapper's trailer), LV2
+// the StateString text (which must hold no quote or backslash). Nothing
+// where the host block does not have that layer.
+std::optional<juce::MemoryBlock> withWrapperState (BundleFormat format,
+                                                   const juce::MemoryBlock& hostBlock,
+                                                   const juce::MemoryBlock& wrapperState);
 } // namespace tarnwell::host

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 using namespace tarnwell::test;
 
@@ -519,6 +520,12 @@ TEST (BrisvaneAir, channelsUseTheirOwnFilters)
         ASSERT_EQ (buffer.getSample (0, i), Exciter::exciteSample (x, highPass.processSample (x), 50.0f, 0.0f, 0.0f)) << i;
         ASSERT_EQ (buffer.getSample (1, i), Exciter::exciteSample (x, bandPass.processSample (x), 50.0f, 0.0f, 0.0f)) << i;
     }
+}
+
+// A NaN or infinite input sample leaves no trace past the block after it.
+TEST (BrisvaneAir, outputIsFiniteAgainAfterNonFiniteInput)
+{
+    expectFiniteAfterNonFiniteInput ([] { return std::make_unique<BrisvaneAirEnhancerAudioProcessor>(); });
 }
 
 TEST (BrisvaneAir, processBlockDoesNotAllocate)

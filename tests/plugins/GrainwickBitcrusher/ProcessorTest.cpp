@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <random>
 
 using namespace tarnwell::test;
@@ -590,6 +591,12 @@ TEST (GrainwickBitcrusher, notANumberInputStaysContained)
     runner.process (buffer);
     EXPECT_TRUE (std::isnan (buffer.getSample (0, 3)));
     EXPECT_TRUE (std::isfinite (buffer.getSample (0, 4)));
+}
+
+// A NaN or infinite input sample leaves no trace past the block after it.
+TEST (GrainwickBitcrusher, outputIsFiniteAgainAfterNonFiniteInput)
+{
+    expectFiniteAfterNonFiniteInput ([] { return std::make_unique<Processor>(); });
 }
 
 TEST (GrainwickBitcrusher, processBlockDoesNotAllocate)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 using namespace tarnwell::test;
@@ -404,6 +405,12 @@ TEST (OrmelindFormant, monoLayoutProcesses)
 
     EXPECT_EQ (result.getNumChannels(), 1);
     EXPECT_NEAR (result.getSample (0, 95), 0.8687744f, 1.0e-6f);
+}
+
+// A NaN or infinite input sample leaves no trace past the block after it.
+TEST (OrmelindFormant, outputIsFiniteAgainAfterNonFiniteInput)
+{
+    expectFiniteAfterNonFiniteInput ([] { return std::make_unique<OrmelindFormantFilterAudioProcessor>(); });
 }
 
 TEST (OrmelindFormant, processBlockDoesNotAllocate)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 using namespace tarnwell::test;
 using Processor = RumblethVocalSaturationPluginAudioProcessor;
@@ -385,6 +386,12 @@ TEST (RumblethSaturation, monoLayoutProcesses)
 
     EXPECT_EQ (result.getNumChannels(), 1);
     EXPECT_EQ (result.getSample (0, 95), referenceSample (0.25f, 6.0f, 0.5f, -3.0f));
+}
+
+// A NaN or infinite input sample leaves no trace past the block after it.
+TEST (RumblethSaturation, outputIsFiniteAgainAfterNonFiniteInput)
+{
+    expectFiniteAfterNonFiniteInput ([] { return std::make_unique<Processor>(); });
 }
 
 TEST (RumblethSaturation, processBlockDoesNotAllocate)

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 using namespace tarnwell::test;
 using Effect = WavorelPitchVibratoEffect<float>;
@@ -484,6 +485,12 @@ TEST (WavorelVibrato, prepareAgainEmptiesTheLineAndRestartsTheLfo)
     EXPECT_EQ (processor.dsp.lfoPhase, 0.0f);
     EXPECT_EQ (processor.dsp.delayBuffer.getNumSamples(), 96128);
     EXPECT_EQ (processor.dsp.delayBuffer.getMagnitude (0, 96128), 0.0f);
+}
+
+// A NaN or infinite input sample leaves no trace past the block after it.
+TEST (WavorelVibrato, outputIsFiniteAgainAfterNonFiniteInput)
+{
+    expectFiniteAfterNonFiniteInput ([] { return std::make_unique<WavorelPitchVibratoAudioProcessor>(); });
 }
 
 TEST (WavorelVibrato, processBlockDoesNotAllocate)
