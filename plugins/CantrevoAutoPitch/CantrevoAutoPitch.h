@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PitchDetector.h"
+#include "shell/NonFiniteWatch.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -147,14 +148,13 @@ public:
 
         auto* samples = buffer.getWritePointer (0);
         auto* ring = inputRing.data();
-        // Stays 0 while every input and filtered sample is finite.
-        float nonFiniteProbe = 0.0f;
 
         for (int i = 0; i < numSamples; ++i)
         {
             const auto x = samples[i];
             const auto filtered = bandLimit (x);
-            nonFiniteProbe += x * 0.0f + filtered * 0.0f;
+            nonFinite.watch (x);
+            nonFinite.watch (filtered);
 
             const auto write = (int) writePosition;
 
@@ -188,7 +188,7 @@ public:
 
         // A non-finite sample would stay in the filters and the rings for
         // good; clearing them lets the next block come out finite again.
-        if (! std::isfinite (nonFiniteProbe))
+        if (nonFinite.sawNonFinite())
             clearAfterNonFiniteInput();
 
         for (int channel = 1; channel < numChannels; ++channel)
@@ -238,6 +238,7 @@ private:
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> ratioSmoother;
     float targetRatio = 1.0f;
     int rampSteps = 0;
+    tarnwell::NonFiniteWatch<SampleType> nonFinite;
     std::atomic<float> pendingSmoothPercent { -1.0f };
     float detectedPitch = noPitch;
     int detectionCounter = 0;

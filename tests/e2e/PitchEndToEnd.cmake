@@ -136,3 +136,7 @@ run_host(restored --state-in "${WORK_DIR}/set.state" --state-out "${WORK_DIR}/re
 expect_lines(restored "plugin.state.xml ${set_xml}" ${restored_parameters})
 expect_frequency(restored 46616)
 expect_restored_state(restored ${restored_parameters})
+
+# Corrupt lengths in the format wrapper's own state: restored from the
+# plug-in's block, or left fresh; never a crash.
+expect_corrupt_wrapper_states("${fresh_xml}" "${set_xml}")

@@ -482,6 +482,12 @@ TEST (CantrevoPitch, recoversFromNonFiniteInput)
     }
 }
 
+// The same rule on noise, with the bad sample in either channel.
+TEST (CantrevoPitch, outputIsFiniteAfterNonFiniteNoise)
+{
+    expectFiniteAfterNonFiniteInput ([] { return std::make_unique<CantrevoAutoPitchAudioProcessor>(); });
+}
+
 TEST (CantrevoPitch, processBlockDoesNotAllocate)
 {
     if (! AllocationGuard::isActive())
