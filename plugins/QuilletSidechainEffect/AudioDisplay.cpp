@@ -2,6 +2,8 @@
 
 AudioDisplay::AudioDisplay() : inputHistory (historyLength, 0.0f), gainHistory (historyLength, 0.0f)
 {
+    // It lies under the knobs and only shows; clicks go to the editor.
+    setInterceptsMouseClicks (false, false);
     startTimer (timerIntervalMs);
 }
 
