@@ -6,7 +6,8 @@ namespace tarnwell
 {
 namespace
 {
-constexpr float zeroTextBelow = 0.005f;
+// Compared in double: the float nearest 0.005 lies just below it and reads "0".
+constexpr double zeroTextBelow = 0.005;
 constexpr float lowestAudibleHz = 19.5f;
 constexpr float unitsPerThousand = 1000.0f;
 
@@ -22,7 +23,7 @@ juce::String valueToText (float value, SliderLabelFormat format, int decimals, c
     switch (format)
     {
         case SliderLabelFormat::number:
-            return (std::abs (value) < zeroTextBelow ? juce::String ("0") : withDecimals (value, decimals)) + suffix;
+            return (std::abs (static_cast<double> (value)) < zeroTextBelow ? juce::String ("0") : withDecimals (value, decimals)) + suffix;
 
         case SliderLabelFormat::frequency:
             return formatFrequencyToString (value);
@@ -120,7 +121,7 @@ juce::String formatFrequencyToString (float hz)
 
 juce::String formatMsToString (float ms, int decimals)
 {
-    if (std::abs (ms) < zeroTextBelow)
+    if (std::abs (static_cast<double> (ms)) < zeroTextBelow)
         return "0 ms";
 
     if (ms >= unitsPerThousand)

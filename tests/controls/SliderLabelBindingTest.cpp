@@ -71,7 +71,7 @@ TEST (SliderLabelBinding, numberTexts)
         { 2, " dB", 0.01, "0.01 dB" },      { 2, " dB", -3.5, "-3.50 dB" },      { 2, " %", 100.0, "100.00 %" },
         { 0, " deg", 45.0, "45 deg" },      { 0, " deg", 0.001, "0 deg" },       { 1, " %", 37.5, "37.5 %" },
         { 0, "", 19.5, "19.5" },            { 0, "", 1234567.0, "1.23457e+06" }, { 3, "", 0.004, "0" },
-        { 2, " dB", 12.5, "12.50 dB" },
+        { 2, " dB", 12.5, "12.50 dB" },     { 2, " dB", 0.005, "0 dB" },         { 2, " dB", -0.005, "0 dB" },
     };
 
     for (const auto& c : cases)
@@ -94,7 +94,7 @@ TEST (SliderLabelBinding, frequencyAndTimeTexts)
         EXPECT_EQ (formatFrequencyToString (hz), text) << hz;
 
     const std::tuple<float, int, const char*> times[] = {
-        { 0.0f, 2, "0 ms" },        { 0.004f, 2, "0 ms" },     { -0.004f, 1, "0 ms" },      { 12.5f, 1, "12.5 ms" },
+        { 0.0f, 2, "0 ms" },        { 0.004f, 2, "0 ms" },     { 0.005f, 2, "0 ms" },     { -0.004f, 1, "0 ms" },      { 12.5f, 1, "12.5 ms" },
         { 1500.0f, 2, "1.50 s" },   { 1000.0f, 0, "1 s" },     { -1500.0f, 2, "-1500.00 ms" }, { 250.0f, 0, "250 ms" },
     };
 
