@@ -6,7 +6,8 @@ namespace tarnwell
 {
 namespace
 {
-constexpr float zeroTextBelow = 0.005f;
+// Compared in double: the float nearest 0.005 lies just below it and reads "0".
+constexpr double zeroTextBelow = 0.005;
 constexpr float lowestAudibleHz = 19.5f;
 constexpr float unitsPerThousand = 1000.0f;
 
@@ -22,7 +23,7 @@ juce::String valueToText (float value, SliderLabelFormat format, int decimals, c
     switch (format)
     {
         case SliderLabelFormat::number:
-            return (std::abs (value) < zeroTextBelow ? juce::String ("0") : withDecimals (value, decimals)) + suffix;
+            return (std::abs (static_cast<double> (value)) < zeroTextBelow ? juce::String ("0") : withDecimals (value, decimals)) + suffix;
 
         case SliderLabelFormat::frequency:
             return formatFrequencyToString (value);
@@ -40,16 +41,44 @@ juce::String valueToText (float value, SliderLabelFormat format, int decimals, c
     return {};
 }
 
+// The text's leading number, 0 where there is none. "nan" reads as
+// not-a-number, which the slider would pass on to its parameter: it reads as
+// 0 like any other text without a number.
+double leadingNumber (const juce::String& text)
+{
+    const auto value = text.getDoubleValue();
+    return std::isnan (value) ? 0.0 : value;
+}
+
+// What follows the leading number of a trimmed text: "kHz" in "1.50 kHz".
+juce::String unitAfterNumber (const juce::String& trimmed)
+{
+    return trimmed.trimCharactersAtStart ("+-0123456789.eE").trim();
+}
+
+// A typed value in the slider's own unit (Hz or ms); the larger unit these
+// labels write from 1000 on ("1.50 kHz", "2.00 s") is scaled back, so a shown
+// text typed again keeps its value.
+double readInSliderUnit (const juce::String& text, SliderLabelFormat format)
+{
+    const auto trimmed = text.trim();
+    const auto unit = unitAfterNumber (trimmed);
+    const auto isThousands = format == SliderLabelFormat::frequency ? unit.equalsIgnoreCase ("kHz")
+                                                                    : unit.equalsIgnoreCase ("s");
+
+    return leadingNumber (trimmed) * (isThousands ? static_cast<double> (unitsPerThousand) : 1.0);
+}
+
 double textToValue (const juce::String& text, SliderLabelFormat format, const juce::String& suffix, const juce::StringArray& names)
 {
     switch (format)
     {
         case SliderLabelFormat::number:
-            return text.replace (suffix, {}).trim().getDoubleValue();
+            return leadingNumber (text.replace (suffix, {}).trim());
 
         case SliderLabelFormat::frequency:
         case SliderLabelFormat::milliseconds:
-            return text.getDoubleValue();
+            return readInSliderUnit (text, format);
 
         case SliderLabelFormat::choice:
             return static_cast<double> (names.indexOf (text, false));
@@ -92,7 +121,7 @@ juce::String formatFrequencyToString (float hz)
 
 juce::String formatMsToString (float ms, int decimals)
 {
-    if (std::abs (ms) < zeroTextBelow)
+    if (std::abs (static_cast<double> (ms)) < zeroTextBelow)
         return "0 ms";
 
     if (ms >= unitsPerThousand)
