@@ -116,7 +116,7 @@ void TWPluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     publishHistorySnapshot();
 }
 
-// audio thread: copies into storage made at construction; no allocation, no lock.
+// audio thread: copies into storage made in advance; no allocation, no lock.
 void TWPluginAudioProcessor::publishHistorySnapshot() noexcept
 {
     if (! historyUpdatesEnabled.load())
@@ -124,11 +124,12 @@ void TWPluginAudioProcessor::publishHistorySnapshot() noexcept
 
     const auto wantInput = inputHistoryCallbackInstalled.load();
     const auto wantGain = gainHistoryCallbackInstalled.load();
+    auto* exchange = historySnapshots.load (std::memory_order_acquire);
 
-    if (! wantInput && ! wantGain)
+    if ((! wantInput && ! wantGain) || exchange == nullptr)
         return;
 
-    auto& snapshot = historySnapshots.writeSlot();
+    auto& snapshot = exchange->writeSlot();
     snapshot.hasInput = wantInput;
     snapshot.hasGain = wantGain;
 
@@ -138,7 +139,7 @@ void TWPluginAudioProcessor::publishHistorySnapshot() noexcept
     if (wantGain)
         dsp.copyGainHistory (snapshot.gain.data());
 
-    historySnapshots.publish();
+    exchange->publish();
 }
 
 TWPluginAudioProcessor::HistorySnapshot TWPluginAudioProcessor::makeEmptySnapshot()
@@ -149,8 +150,20 @@ TWPluginAudioProcessor::HistorySnapshot TWPluginAudioProcessor::makeEmptySnapsho
     return snapshot;
 }
 
+void TWPluginAudioProcessor::prepareHistorySnapshots()
+{
+    if (historySnapshotStorage != nullptr)
+        return;
+
+    historySnapshotStorage = std::make_unique<SnapshotExchange> (makeEmptySnapshot());
+    historySnapshots.store (historySnapshotStorage.get(), std::memory_order_release);
+}
+
 void TWPluginAudioProcessor::setInputHistoryCallback (HistoryCallback callback)
 {
+    if (callback)
+        prepareHistorySnapshots();
+
     // The flag is down whenever the hook is being replaced or is empty.
     inputHistoryCallbackInstalled = false;
     inputHistoryCallback = std::move (callback);
@@ -159,6 +172,9 @@ void TWPluginAudioProcessor::setInputHistoryCallback (HistoryCallback callback)
 
 void TWPluginAudioProcessor::setGainHistoryCallback (HistoryCallback callback)
 {
+    if (callback)
+        prepareHistorySnapshots();
+
     gainHistoryCallbackInstalled = false;
     gainHistoryCallback = std::move (callback);
     gainHistoryCallbackInstalled = static_cast<bool> (gainHistoryCallback);
@@ -166,10 +182,12 @@ void TWPluginAudioProcessor::setGainHistoryCallback (HistoryCallback callback)
 
 void TWPluginAudioProcessor::deliverHistorySnapshots()
 {
-    if (! historySnapshots.takeLatest() || ! historyUpdatesEnabled.load())
+    auto* exchange = historySnapshotStorage.get();
+
+    if (exchange == nullptr || ! exchange->takeLatest() || ! historyUpdatesEnabled.load())
         return;
 
-    const auto& snapshot = historySnapshots.readSlot();
+    const auto& snapshot = exchange->readSlot();
 
     if (snapshot.hasInput && inputHistoryCallback)
         inputHistoryCallback (snapshot.input);

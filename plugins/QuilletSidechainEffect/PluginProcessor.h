@@ -56,7 +56,10 @@ private:
         bool hasInput = false, hasGain = false;
     };
 
+    using SnapshotExchange = TripleBuffer<HistorySnapshot>;
+
     static HistorySnapshot makeEmptySnapshot();
+    void prepareHistorySnapshots();
     void publishHistorySnapshot() noexcept;
 
     // Assigned and called on the message thread only; the audio thread reads
@@ -65,7 +68,12 @@ private:
     std::atomic<bool> inputHistoryCallbackInstalled { false }, gainHistoryCallbackInstalled { false };
 
     juce::AudioFormatManager formatManager;
-    TripleBuffer<HistorySnapshot> historySnapshots { makeEmptySnapshot() };
+
+    // Made on the message thread when a hook is first installed (3 MB that a
+    // processor whose editor never opens does without) and kept from then on;
+    // the audio thread finds it through the atomic.
+    std::unique_ptr<SnapshotExchange> historySnapshotStorage;
+    std::atomic<SnapshotExchange*> historySnapshots { nullptr };
 
     // Found once, so that no parameter is looked up by its ID on a change.
     const std::atomic<float>& shapeValue;
