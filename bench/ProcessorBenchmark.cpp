@@ -1,5 +1,6 @@
 // How long one plug-in takes to process a block, driven the way a host drives
-// it: stereo at 48 kHz, default parameters, a continuous non-silent signal.
+// it: stereo at 48 kHz, default parameters, a continuous non-silent signal,
+// the transport playing at 120 bpm.
 // Built once per plug-in: TARNWELL_BENCHMARK_PROCESSOR names its processor
 // class, and its PluginProcessor.h is the one on the include path.
 //
@@ -22,6 +23,28 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int numChannels = 2;
+constexpr double tempoBpm = 120.0;
+
+// A host's transport, playing in 4/4 from sample 0.
+class PlayingTransport : public juce::AudioPlayHead
+{
+public:
+    juce::int64 samplePosition = 0;
+
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        const auto ppq = static_cast<double> (samplePosition) / sampleRate * tempoBpm / 60.0;
+
+        PositionInfo info;
+        info.setBpm (tempoBpm);
+        info.setTimeSignature (TimeSignature { 4, 4 });
+        info.setIsPlaying (true);
+        info.setTimeInSamples (samplePosition);
+        info.setPpqPosition (ppq);
+        info.setPpqPositionOfLastBarStart (std::floor (ppq / 4.0) * 4.0);
+        return info;
+    }
+};
 
 // Two seconds of a 220 Hz sine with some quiet noise on top, different on
 // each channel, so the signal never repeats within a block and never goes
@@ -51,7 +74,9 @@ void processBlock (benchmark::State& state)
 {
     const auto blockSize = static_cast<int> (state.range (0));
 
+    PlayingTransport transport;
     TARNWELL_BENCHMARK_PROCESSOR processor;
+    processor.setPlayHead (&transport);
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor.prepareToPlay (sampleRate, blockSize);
 
@@ -68,6 +93,7 @@ void processBlock (benchmark::State& state)
             block.copyFrom (channel, 0, source, channel, position, blockSize);
 
         position += blockSize;
+        transport.samplePosition += blockSize;
     };
 
     // Half a second first, untimed, so that delay lines are filled and ramps
@@ -80,6 +106,10 @@ void processBlock (benchmark::State& state)
 
     const auto started = std::chrono::steady_clock::now();
 
+    // A volume shaper is silent for stretches of its curve: any block heard
+    // will do, and only until one is.
+    auto heard = false;
+
     for (auto _ : state)
     {
         // The next block of the stream, as a host's input would arrive. The
@@ -89,6 +119,9 @@ void processBlock (benchmark::State& state)
         processor.processBlock (block, midi);
         benchmark::DoNotOptimize (block.getReadPointer (0));
         benchmark::ClobberMemory();
+
+        if (! heard)
+            heard = block.getMagnitude (0, blockSize) > 0.0f;
     }
 
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
@@ -102,10 +135,10 @@ void processBlock (benchmark::State& state)
 
     // An effect that had gone silent or blown up would be quick for the wrong
     // reason.
-    if (block.getMagnitude (0, blockSize) <= 0.0f || ! std::isfinite (block.getMagnitude (0, blockSize)))
+    if (! heard || ! std::isfinite (block.getMagnitude (0, blockSize)))
         state.SkipWithError ("the output is silent or not finite");
 
-    state.SetLabel ("stereo 48 kHz");
+    state.SetLabel ("stereo 48 kHz, playing");
 }
 
 BENCHMARK (processBlock)->ArgName ("block")->Arg (64)->Arg (512)->UseRealTime()->Unit (benchmark::kMicrosecond);

@@ -6,6 +6,10 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 mapfile -t wanted < <(grep -v -E '^\s*(#|$)' "$here/debian-packages.txt")
 
+# The build fetches its font with npm. Debian's npm is installed only where no
+# npm client is on the PATH: it conflicts with the one another Node.js brings.
+command -v npm >/dev/null || wanted+=(npm)
+
 missing=()
 for package in "${wanted[@]}"; do
     status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)

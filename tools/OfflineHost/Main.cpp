@@ -44,6 +44,10 @@ Options:
   --frequency-from I
                     also print each output channel's frequency, measured
                     from its rising zero crossings from sample I on
+  --tempo BPM       give the plug-in a host transport at BPM in 4/4 time
+                    (default: no transport at all)
+  --playing         the transport plays from sample 0 (at 120 bpm unless
+                    --tempo says otherwise); without it, it stands still
   --help            print this text
 
 Output, one fact a line: format and name; the parameters as loaded (after
@@ -76,6 +80,34 @@ struct Signal
     }
 };
 
+// The host's transport: a 4/4 bar at a fixed tempo, playing from sample 0
+// on or standing still there.
+class OfflinePlayHead : public juce::AudioPlayHead
+{
+public:
+    double bpm = 120.0;
+    bool playing = false;
+    double sampleRate = 48000.0;
+    juce::int64 samplePosition = 0;
+
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        const auto seconds = static_cast<double> (samplePosition) / sampleRate;
+        const auto ppq = seconds * bpm / 60.0;
+
+        PositionInfo info;
+        info.setBpm (bpm);
+        info.setTimeSignature (TimeSignature { 4, 4 });
+        info.setIsPlaying (playing);
+        info.setTimeInSamples (samplePosition);
+        info.setTimeInSeconds (seconds);
+        info.setPpqPosition (ppq);
+        info.setPpqPositionOfLastBarStart (std::floor (ppq / 4.0) * 4.0);
+        info.setBarCount (static_cast<juce::int64> (std::floor (ppq / 4.0)));
+        return info;
+    }
+};
+
 struct Options
 {
     juce::File bundle;
@@ -87,6 +119,9 @@ struct Options
     int blockSize = 512;
     juce::Array<int> shownSamples;
     int frequencyFrom = -1; // none
+    bool hasTransport = false;
+    double tempoBpm = 120.0;
+    bool playing = false;
 };
 
 struct UsageError
@@ -175,6 +210,21 @@ Options parseOptions (const juce::StringArray& args)
             options.blockSize = wholeNumber (arg, needValue (i), 1);
         else if (arg == "--rate")
             options.sampleRate = wholeNumber (arg, needValue (i), 1);
+        else if (arg == "--tempo")
+        {
+            const auto text = needValue (i);
+
+            if (! isNumber (text) || ! (text.getDoubleValue() > 0.0))
+                throw UsageError { "--tempo needs a number of beats per minute above 0, not " + text };
+
+            options.tempoBpm = text.getDoubleValue();
+            options.hasTransport = true;
+        }
+        else if (arg == "--playing")
+        {
+            options.playing = true;
+            options.hasTransport = true;
+        }
         else if (arg == "--show")
         {
             for (const auto& index : juce::StringArray::fromTokens (needValue (i), ",", {}))
@@ -262,6 +312,14 @@ juce::AudioBuffer<float> process (juce::AudioPluginInstance& instance, const Opt
     const auto numOutputs = instance.getTotalNumOutputChannels();
     const auto numChannels = juce::jmax (numInputs, numOutputs);
 
+    OfflinePlayHead playHead;
+    playHead.bpm = options.tempoBpm;
+    playHead.playing = options.playing;
+    playHead.sampleRate = options.sampleRate;
+
+    if (options.hasTransport)
+        instance.setPlayHead (&playHead);
+
     instance.setNonRealtime (true);
     instance.prepareToPlay (options.sampleRate, options.blockSize);
 
@@ -282,15 +340,23 @@ juce::AudioBuffer<float> process (juce::AudioPluginInstance& instance, const Opt
         midi.clear();
         instance.processBlock (block, midi);
 
+        if (playHead.playing)
+            playHead.samplePosition += length;
+
         for (int channel = 0; channel < numOutputs; ++channel)
             output.copyFrom (channel, start, block, channel, 0, length);
     }
 
     instance.releaseResources();
+    instance.setPlayHead (nullptr);
 
     say ("processed " + juce::String (options.numSamples) + " samples x " + juce::String (numOutputs)
          + " channels at " + juce::String (options.sampleRate, 0) + " Hz in blocks of "
          + juce::String (options.blockSize));
+
+    if (options.hasTransport)
+        say ("transport " + juce::String (options.tempoBpm, 2) + " bpm " + (options.playing ? "playing" : "stopped"));
+
     return output;
 }
 

@@ -42,6 +42,10 @@ its size, its title, its accent colour and where its knobs are:
 A knob may name its own "textbox" ("above" or "right"), which wins over the
 editor's.
 
+An editor that draws its knobs and value labels itself sets "faces": false:
+each knob then gets only a soft shadow under its bounds and its caption
+centred below them, and no face, scale or value-box well.
+
 The knobs are JUCE rotary sliders with an 80 x 20 text box above them (or to
 their right), drawn with the default look-and-feel whose outline and fill are
 made transparent: only the white thumb dot and the value box show over the
@@ -103,9 +107,19 @@ def fmt(v):
 
 
 class Knob:
-    def __init__(self, caption, bounds, textbox="above"):
+    def __init__(self, caption, bounds, textbox="above", face=True):
         self.caption = caption.upper()
         self.x, self.y, self.w, self.h = bounds
+        self.face = face
+        if not face:
+            # The editor draws a disc filling the bounds; the caption goes under it.
+            self.box = (self.x, self.y, 0, 0)
+            self.cx, self.cy = self.x + self.w / 2, self.y + self.h / 2
+            self.cap = self.tick_out = min(self.w, self.h) / 2
+            self.large = self.w >= LARGE_DIAL
+            self.caption_size = 11.0 if self.large else 9.0
+            return
+
         if textbox not in TEXT_BOX_POSITIONS:
             raise ValueError(f"{self.caption}: textbox must be one of {', '.join(TEXT_BOX_POSITIONS)}, not {textbox!r}")
 
@@ -186,6 +200,10 @@ def check_layout(knobs, width, height):
 def knob_svg(k, accent):
     cx, cy = fmt(k.cx), fmt(k.cy)
     out = []
+    if not k.face:
+        return out + [f'<circle cx="{cx}" cy="{fmt(k.cy + 1.5)}" r="{fmt(k.cap + 2.5)}" fill="url(#shadow)"/>',
+                      caption_svg(k)]
+
     bx, by, bw, bh = k.box
     out.append(f'<rect x="{bx}" y="{by}" width="{bw}" height="{bh}" fill="{WELL}"/>')
 
@@ -209,11 +227,15 @@ def knob_svg(k, accent):
         out.append(f'<circle cx="{cx}" cy="{cy}" r="{fmt(inner)}" fill="none" stroke="#000000" stroke-opacity="0.45" stroke-width="0.8"/>')
         out.append(f'<circle cx="{cx}" cy="{fmt(k.cy + 0.6)}" r="{fmt(inner + 0.2)}" fill="none" stroke="#ffffff" stroke-opacity="0.06" stroke-width="0.6"/>')
 
-    _, baseline, tracking = k.caption_box()
-    out.append(f'<text x="{cx}" y="{fmt(baseline)}" text-anchor="middle" '
-               f'font-size="{fmt(k.caption_size)}" font-weight="600" letter-spacing="{fmt(tracking)}" '
-               f'fill="{TEXT}">{escape(k.caption)}</text>')
+    out.append(caption_svg(k))
     return out
+
+
+def caption_svg(k):
+    _, baseline, tracking = k.caption_box()
+    return (f'<text x="{fmt(k.cx)}" y="{fmt(baseline)}" text-anchor="middle" '
+            f'font-size="{fmt(k.caption_size)}" font-weight="600" letter-spacing="{fmt(tracking)}" '
+            f'fill="{TEXT}">{escape(k.caption)}</text>')
 
 
 def waves_svg(box, accent):
@@ -396,7 +418,7 @@ def build_svg(desc, source="its JSON description"):
     scale = desc.get("scale", 2)
     accent = desc.get("accent", DEFAULT_ACCENT)
     textbox = desc.get("textbox", "above")
-    knobs = [Knob(k["caption"], k["bounds"], k.get("textbox", textbox)) for k in desc["knobs"]]
+    knobs = [Knob(k["caption"], k["bounds"], k.get("textbox", textbox), desc.get("faces", True)) for k in desc["knobs"]]
 
     problems = check_layout(knobs, width, height)
     if problems:
