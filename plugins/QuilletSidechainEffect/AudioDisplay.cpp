@@ -71,21 +71,30 @@ std::vector<float> AudioDisplay::columnMeans (const std::vector<float>& history)
     return means;
 }
 
-juce::Path AudioDisplay::envelopePath (const std::vector<float>& history)
+// One point a column, a pixel apart from the plot's left edge, rising from
+// the base line by the column's value.
+juce::Path AudioDisplay::lineThroughColumns (const std::vector<float>& values)
 {
     juce::Path path;
-    const auto peaks = columnPeaks (history);
 
-    for (size_t i = 0; i < peaks.size(); ++i)
+    for (size_t i = 0; i < values.size(); ++i)
     {
         const auto x = plotLeft + static_cast<float> (i);
-        const auto y = baseLine + peaks[i] * -pixelsPerUnit;
+        const auto y = baseLine + values[i] * -pixelsPerUnit;
 
         if (i == 0)
             path.startNewSubPath (x, y);
         else
             path.lineTo (x, y);
     }
+
+    return path;
+}
+
+juce::Path AudioDisplay::envelopePath (const std::vector<float>& history)
+{
+    const auto peaks = columnPeaks (history);
+    auto path = lineThroughColumns (peaks);
 
     if (! peaks.empty())
     {
@@ -99,21 +108,7 @@ juce::Path AudioDisplay::envelopePath (const std::vector<float>& history)
 
 juce::Path AudioDisplay::gainPath (const std::vector<float>& history)
 {
-    juce::Path path;
-    const auto means = columnMeans (history);
-
-    for (size_t i = 0; i < means.size(); ++i)
-    {
-        const auto x = plotLeft + static_cast<float> (i);
-        const auto y = baseLine + means[i] * -pixelsPerUnit;
-
-        if (i == 0)
-            path.startNewSubPath (x, y);
-        else
-            path.lineTo (x, y);
-    }
-
-    return path;
+    return lineThroughColumns (columnMeans (history));
 }
 
 void AudioDisplay::paint (juce::Graphics& g)

@@ -49,6 +49,7 @@ public:
     // The filled input envelope and the open gain line, in editor coordinates.
     static juce::Path envelopePath (const std::vector<float>& history);
     static juce::Path gainPath (const std::vector<float>& history);
+    static juce::Path lineThroughColumns (const std::vector<float>& values);
 
     static juce::Rectangle<float> frameBounds() noexcept { return { frameX, frameY, frameWidth, frameHeight }; }
 

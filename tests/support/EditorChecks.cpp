@@ -2,8 +2,39 @@
 
 #include "support/EditorRender.h"
 
+namespace juce
+{
+// JUCE's own message pump step (Linux), for running posted messages here.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace tarnwell::test
 {
+void runPendingMessages()
+{
+    while (juce::dispatchNextMessageOnSystemQueue (true))
+    {
+    }
+}
+
+// A triggered click shows the button pressed until it has been painted so,
+// then a timer releases it.
+void click (juce::Button& button)
+{
+    button.triggerClick();
+    runPendingMessages();
+    button.createComponentSnapshot (button.getLocalBounds());
+    const auto end = juce::Time::getMillisecondCounter() + 2000;
+
+    while (button.isDown() && juce::Time::getMillisecondCounter() < end)
+    {
+        juce::Thread::sleep (5);
+        runPendingMessages();
+    }
+
+    ASSERT_FALSE (button.isDown());
+}
+
 juce::Label* valueBoxOf (juce::Slider& slider)
 {
     for (auto* child : slider.getChildren())

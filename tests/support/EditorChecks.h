@@ -20,6 +20,12 @@ struct PluginEditorFixture : ::testing::Test
     std::unique_ptr<Editor> editor { open() };
 };
 
+// Runs the messages posted to the message thread so far.
+void runPendingMessages();
+
+// Clicks a button as a person would, and waits until it is released again.
+void click (juce::Button& button);
+
 // The label a slider shows its value in, or nullptr.
 juce::Label* valueBoxOf (juce::Slider& slider);
 

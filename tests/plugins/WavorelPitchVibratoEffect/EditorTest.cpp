@@ -9,41 +9,10 @@
 
 #include <thread>
 
-namespace juce
-{
-// JUCE's own message pump step (Linux), for running posted messages here.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 using namespace tarnwell::test;
 
 namespace
 {
-void runPendingMessages()
-{
-    while (juce::dispatchNextMessageOnSystemQueue (true))
-    {
-    }
-}
-
-// A triggered click shows the button pressed until it has been painted so,
-// then a timer releases it.
-void click (juce::Button& button)
-{
-    button.triggerClick();
-    runPendingMessages();
-    button.createComponentSnapshot (button.getLocalBounds());
-    const auto end = juce::Time::getMillisecondCounter() + 2000;
-
-    while (button.isDown() && juce::Time::getMillisecondCounter() < end)
-    {
-        juce::Thread::sleep (5);
-        runPendingMessages();
-    }
-
-    ASSERT_FALSE (button.isDown());
-}
-
 struct WavorelEditor : PluginEditorFixture<WavorelPitchVibratoAudioProcessor, WavorelPitchVibratoAudioProcessorEditor>
 {
     // The synced knob shows exactly when sync is on, and the button says so.
