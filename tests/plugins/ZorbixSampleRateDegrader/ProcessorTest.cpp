@@ -232,17 +232,13 @@ TEST (ZorbixDegrader, emptyBlocksChangeNothing)
     plainRunner.process (expected);
 
     auto actual = input;
-    juce::MidiBuffer midi;
     juce::AudioBuffer<float> noSamples (2, 0), noChannels (0, 128);
 
     interruptedRunner.process (actual, [&] (int) {
-        AllocationGuard guard;
-        interrupted.processBlock (noSamples, midi);
+        EXPECT_EQ (allocationsProcessing (interrupted, noSamples), 0u);
         EXPECT_EQ (interrupted.decimationBuffer.getNumSamples(), 1);
         EXPECT_EQ (interrupted.decimationBuffer.getSample (0, 0), 0.0f);
-        interrupted.processBlock (noChannels, midi);
-        if (AllocationGuard::isActive())
-            EXPECT_EQ (guard.count(), 0u);
+        EXPECT_EQ (allocationsProcessing (interrupted, noChannels), 0u);
     });
 
     expectBuffersEqual (actual, expected);
