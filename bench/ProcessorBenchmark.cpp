@@ -2,7 +2,10 @@
 // it: stereo at 48 kHz, default parameters, a continuous non-silent signal,
 // the transport playing at 120 bpm.
 // Built once per plug-in: TARNWELL_BENCHMARK_PROCESSOR names its processor
-// class, and its PluginProcessor.h is the one on the include path.
+// class, and its PluginProcessor.h is the one on the include path. A plug-in
+// whose defaults leave the signal untouched names one parameter and the value
+// it is measured at in TARNWELL_BENCHMARK_PARAMETER and
+// TARNWELL_BENCHMARK_VALUE.
 //
 // Besides the time per block (the Time column, wall clock), each block size
 // reports two counters taken from the same wall-clock measurement:
@@ -78,6 +81,17 @@ void processBlock (benchmark::State& state)
     TARNWELL_BENCHMARK_PROCESSOR processor;
     processor.setPlayHead (&transport);
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+
+#ifdef TARNWELL_BENCHMARK_PARAMETER
+    auto* measuredAt = processor.treeState.getParameter (TARNWELL_BENCHMARK_PARAMETER);
+    if (measuredAt == nullptr)
+    {
+        state.SkipWithError ("no parameter " TARNWELL_BENCHMARK_PARAMETER);
+        return;
+    }
+    measuredAt->setValueNotifyingHost (measuredAt->convertTo0to1 (TARNWELL_BENCHMARK_VALUE));
+#endif
+
     processor.prepareToPlay (sampleRate, blockSize);
 
     const auto source = makeSource();
@@ -138,7 +152,12 @@ void processBlock (benchmark::State& state)
     if (! heard || ! std::isfinite (block.getMagnitude (0, blockSize)))
         state.SkipWithError ("the output is silent or not finite");
 
+#ifdef TARNWELL_BENCHMARK_PARAMETER
+    state.SetLabel ("stereo 48 kHz, playing, " TARNWELL_BENCHMARK_PARAMETER " "
+                    + juce::String (TARNWELL_BENCHMARK_VALUE).toStdString());
+#else
     state.SetLabel ("stereo 48 kHz, playing");
+#endif
 }
 
 BENCHMARK (processBlock)->ArgName ("block")->Arg (64)->Arg (512)->UseRealTime()->Unit (benchmark::kMicrosecond);

@@ -24,6 +24,9 @@ its size, its title, its accent colour and where its knobs are:
       "waves":   [276, 134, 248, 80],   optional: a detuned-sine motif in this box
       "steps":   [300, 185, 200, 100],  optional: a sine and its coarsely quantised
                                         copy in this box
+      "decimate": [40, 100, 270, 190],  optional: a waveform, the few samples kept
+                                        of it and the held line through them, in
+                                        this box
       "textbox": "above",               optional: where the value boxes sit,
                                         "above" (the default) or "right"
       "labels":  [                      optional: captions for controls other than
@@ -44,7 +47,10 @@ editor's.
 
 An editor that draws its knobs and value labels itself sets "faces": false:
 each knob then gets only a soft shadow under its bounds and its caption
-centred below them, and no face, scale or value-box well.
+centred below them, and no face, scale or value-box well. With "disc" as well
+(a colour), each such knob is a filled disc of that colour across its bounds,
+less a one-point margin, with the scale ticks around it: for knobs whose
+look-and-feel draws only the position dot.
 
 The knobs are JUCE rotary sliders with an 80 x 20 text box above them (or to
 their right), drawn with the default look-and-feel whose outline and fill are
@@ -100,6 +106,7 @@ DIAL_MARGIN = 10
 TICKS = 11
 TICK_LENGTH = 3.0
 LARGE_DIAL = 120  # dials at least this wide get the larger caption
+DISC_TICK_LENGTH = 4.0
 
 
 def fmt(v):
@@ -107,15 +114,21 @@ def fmt(v):
 
 
 class Knob:
-    def __init__(self, caption, bounds, textbox="above", face=True):
+    def __init__(self, caption, bounds, textbox="above", face=True, disc=None):
         self.caption = caption.upper()
         self.x, self.y, self.w, self.h = bounds
         self.face = face
+        self.disc = disc
         if not face:
-            # The editor draws a disc filling the bounds; the caption goes under it.
+            # The editor draws a disc filling the bounds (or the artwork does,
+            # in `disc`); the caption goes under it.
             self.box = (self.x, self.y, 0, 0)
             self.cx, self.cy = self.x + self.w / 2, self.y + self.h / 2
             self.cap = self.tick_out = min(self.w, self.h) / 2
+            if disc is not None:
+                self.cap = min(self.w, self.h) / 2 - 1
+                self.tick_in = self.cap + 3
+                self.tick_out = self.tick_in + DISC_TICK_LENGTH
             self.large = self.w >= LARGE_DIAL
             self.caption_size = 11.0 if self.large else 9.0
             return
@@ -197,10 +210,34 @@ def check_layout(knobs, width, height):
     return problems
 
 
+def scale_svg(k, accent):
+    out = []
+    for i in range(TICKS):
+        angle = ROTARY_START + i * (ROTARY_END - ROTARY_START) / (TICKS - 1)
+        major = i in (0, TICKS // 2, TICKS - 1)
+        p, q = polar(k.cx, k.cy, k.tick_in, angle), polar(k.cx, k.cy, k.tick_out, angle)
+        out.append(f'<line x1="{fmt(p[0])}" y1="{fmt(p[1])}" x2="{fmt(q[0])}" y2="{fmt(q[1])}" '
+                   f'stroke="{accent if major else TICK}" stroke-width="{1.4 if major else 1.1}" stroke-linecap="round"/>')
+    return out
+
+
+def disc_svg(k, accent):
+    """A filled disc in the knob's colour, lit from above, with its scale."""
+    cx, cy, r = fmt(k.cx), fmt(k.cy), k.cap
+    return scale_svg(k, accent) + [
+        f'<circle cx="{cx}" cy="{fmt(k.cy + 2)}" r="{fmt(r + 3)}" fill="url(#shadow)"/>',
+        f'<circle cx="{cx}" cy="{cy}" r="{fmt(r)}" fill="{k.disc}"/>',
+        f'<circle cx="{cx}" cy="{cy}" r="{fmt(r)}" fill="url(#discshade)"/>',
+        f'<circle cx="{cx}" cy="{cy}" r="{fmt(r - 0.6)}" fill="none" stroke="url(#rim)" stroke-width="1.2"/>',
+        caption_svg(k)]
+
+
 def knob_svg(k, accent):
     cx, cy = fmt(k.cx), fmt(k.cy)
     out = []
     if not k.face:
+        if k.disc is not None:
+            return disc_svg(k, accent)
         return out + [f'<circle cx="{cx}" cy="{fmt(k.cy + 1.5)}" r="{fmt(k.cap + 2.5)}" fill="url(#shadow)"/>',
                       caption_svg(k)]
 
@@ -208,12 +245,7 @@ def knob_svg(k, accent):
     out.append(f'<rect x="{bx}" y="{by}" width="{bw}" height="{bh}" fill="{WELL}"/>')
 
     # The scale, on the panel around the cap.
-    for i in range(TICKS):
-        angle = ROTARY_START + i * (ROTARY_END - ROTARY_START) / (TICKS - 1)
-        major = i in (0, TICKS // 2, TICKS - 1)
-        p, q = polar(k.cx, k.cy, k.tick_in, angle), polar(k.cx, k.cy, k.tick_out, angle)
-        out.append(f'<line x1="{fmt(p[0])}" y1="{fmt(p[1])}" x2="{fmt(q[0])}" y2="{fmt(q[1])}" '
-                   f'stroke="{accent if major else TICK}" stroke-width="{1.4 if major else 1.1}" stroke-linecap="round"/>')
+    out.extend(scale_svg(k, accent))
 
     # The cap: a soft shadow, the body, a rim light and, on large knobs, a
     # recessed centre inside the thumb's path.
@@ -294,6 +326,45 @@ def steps_svg(box, accent):
         points.append(f"{fmt(x + w * (s + 1) / holds)} {py}")
     out.append(f'<path d="M{" L".join(points)}" fill="none" stroke="{accent}" stroke-opacity="0.85" '
                f'stroke-width="1.5" stroke-linejoin="miter"/>')
+    return out
+
+
+def decimate_svg(box, accent):
+    """A waveform (dim), the few samples a sample-rate reducer keeps of it
+    (dots on stems) and the held line through them (accent)."""
+    x, y, w, h = box
+    mid = y + h / 2
+    amp = h / 2 - 4
+    out = []
+    for i in range(-2, 3):
+        ly = mid - amp * i / 2
+        out.append(f'<rect x="{fmt(x)}" y="{fmt(ly - 0.25)}" width="{fmt(w)}" height="0.5" fill="#ffffff" '
+                   f'fill-opacity="{0.07 if i == 0 else 0.03}"/>')
+
+    def wave(u):
+        return math.sin(math.pi * u) ** 1.2 * (0.78 * math.sin(2 * math.pi * 2.2 * u) + 0.22 * math.sin(2 * math.pi * 7.3 * u + 0.6))
+
+    def point(u, v):
+        return f"{fmt(x + w * u)} {fmt(mid - amp * v)}"
+
+    smooth = [point(s / 240, wave(s / 240)) for s in range(241)]
+    out.append(f'<path d="M{" L".join(smooth)}" fill="none" stroke="{TEXT_DIM}" stroke-opacity="0.45" '
+               f'stroke-width="1.1" stroke-linejoin="round"/>')
+
+    # Every kept sample held until the next one.
+    kept = 19
+    samples = [(k / kept, wave(k / kept)) for k in range(kept + 1)]
+    held = []
+    for (u, v), (next_u, _) in zip(samples, samples[1:]):
+        held += [point(u, v), point(next_u, v)]
+    out.append(f'<path d="M{" L".join(held)}" fill="none" stroke="{accent}" stroke-opacity="0.9" '
+               f'stroke-width="1.6" stroke-linejoin="miter"/>')
+    for u, v in samples:
+        px, py = x + w * u, mid - amp * v
+        out.append(f'<rect x="{fmt(px - 0.3)}" y="{fmt(min(py, mid))}" width="0.6" height="{fmt(abs(py - mid))}" '
+                   f'fill="{accent}" fill-opacity="0.35"/>')
+        out.append(f'<circle cx="{fmt(px)}" cy="{fmt(py)}" r="2.3" fill="{accent}"/>')
+        out.append(f'<circle cx="{fmt(px)}" cy="{fmt(py)}" r="2.3" fill="none" stroke="#000000" stroke-opacity="0.35" stroke-width="0.6"/>')
     return out
 
 
@@ -418,7 +489,9 @@ def build_svg(desc, source="its JSON description"):
     scale = desc.get("scale", 2)
     accent = desc.get("accent", DEFAULT_ACCENT)
     textbox = desc.get("textbox", "above")
-    knobs = [Knob(k["caption"], k["bounds"], k.get("textbox", textbox), desc.get("faces", True)) for k in desc["knobs"]]
+    disc = desc.get("disc")
+    knobs = [Knob(k["caption"], k["bounds"], k.get("textbox", textbox), desc.get("faces", True), disc)
+             for k in desc["knobs"]]
 
     problems = check_layout(knobs, width, height)
     if problems:
@@ -445,6 +518,9 @@ def build_svg(desc, source="its JSON description"):
              '<stop offset="0.5" stop-color="#ffffff" stop-opacity="0.03"/><stop offset="1" stop-color="#000000" stop-opacity="0.3"/></linearGradient>')
     s.append('<radialGradient id="shadow"><stop offset="0.85" stop-color="#000000" stop-opacity="0.5"/>'
              '<stop offset="1" stop-color="#000000" stop-opacity="0"/></radialGradient>')
+    if disc is not None:
+        s.append('<linearGradient id="discshade" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#ffffff" stop-opacity="0.12"/>'
+                 '<stop offset="0.5" stop-color="#ffffff" stop-opacity="0"/><stop offset="1" stop-color="#000000" stop-opacity="0.22"/></linearGradient>')
     if "keyboard" in desc:
         s.append('<linearGradient id="whitekey" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#d6d2c9"/>'
                  '<stop offset="1" stop-color="#b9b5ad"/></linearGradient>')
@@ -477,6 +553,9 @@ def build_svg(desc, source="its JSON description"):
 
     if "steps" in desc:
         s.extend(steps_svg(desc["steps"], accent))
+
+    if "decimate" in desc:
+        s.extend(decimate_svg(desc["decimate"], accent))
 
     if "retune" in desc:
         s.extend(retune_svg(desc["retune"], accent))
