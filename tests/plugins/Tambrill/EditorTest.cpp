@@ -499,4 +499,14 @@ TEST_F (TambrillEditor, rendersOverItsArtwork)
     const auto rendered = renderToImage (*editor);
     EXPECT_EQ (rendered.getPixelAt (5, 5), artwork.getPixelAt (20, 20));
     EXPECT_EQ (rendered.getPixelAt (640, 490), artwork.getPixelAt (2560, 1960));
+
+    // The widest division name, and a label being edited.
+    setParameter (processor, timeID, 0.0f);
+    auto* textEditor = startEditing (editor->outputLabel);
+    ASSERT_NE (textEditor, nullptr);
+    renderToImage (*editor);
+    textEditor->insertTextAtCaret ("-12");
+    EXPECT_TRUE (renderToPng (*editor, "Tambrill-editing", 2.0f).existsAsFile());
+    editor->outputLabel.hideEditor (true);
+    runPendingMessages();
 }
