@@ -97,11 +97,11 @@ public:
     LargeLabelLookAndFeel largeLabelLookAndFeel;
     SmallLabelLookAndFeel smallLabelLookAndFeel;
 
+private:
     // What the label of a parameter shows: its division name, or its number
     // and unit ("-3.50 dB", "75.00 %", "0 dB").
     juce::String valueText (const juce::String& parameterID) const;
 
-private:
     void initializeControls();
     void initializeControl (juce::Slider& knob,
                             std::unique_ptr<Attachment>& attachment,

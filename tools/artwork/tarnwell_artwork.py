@@ -69,7 +69,8 @@ Palette and type scale (editor points; the artwork is drawn at `scale`):
     text       #e9e5dc primary, #8d949c secondary
     wells      #0e1012 behind the value boxes
     knob cap   #4a515a -> #23272c, lit rim, centre #3a4047 -> #2a2e34
-    ticks      #8a929b, the two ends and the middle in the accent colour
+    ticks      #8a929b, the two ends and (of an odd count) the middle in the
+               accent colour
     keys       #d6d2c9 -> #b9b5ad white keys, #121417 -> #262a2f black keys
     title      22 pt Inter Semi Bold (first word) + Light (the rest)
     maker      10 pt Inter Semi Bold, tracked 0.3 em
