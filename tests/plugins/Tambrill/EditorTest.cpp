@@ -28,7 +28,9 @@ struct TambrillEditor : PluginEditorFixture<TambrillAudioProcessor, Editor>
     }
 
     // Types over the selected text of the label's inline editor and presses
-    // Return; the editor closes when its messages have run.
+    // Return; the editor closes when its messages have run. (Without keyboard
+    // focus, as here, the label already takes the text when it hears of the
+    // change, as it does when the focus moves away: the same outcome.)
     void type (juce::Label& label, const juce::String& text)
     {
         auto* textEditor = startEditing (label);
@@ -39,9 +41,10 @@ struct TambrillEditor : PluginEditorFixture<TambrillAudioProcessor, Editor>
         ASSERT_FALSE (label.isBeingEdited());
     }
 
-    // Types and presses Escape. The label's Escape handler is not reachable
-    // from here: this does what it does, puts the label's text back into the
-    // editor and closes it without copying.
+    // Types and presses Escape. The key's message would queue behind the
+    // text change, which a label without keyboard focus takes as the focus
+    // moving away; so this does what the label does on Escape: puts its own
+    // text back into the editor and closes it without copying.
     void typeAndEscape (juce::Label& label, const juce::String& text)
     {
         auto* textEditor = startEditing (label);
