@@ -181,6 +181,7 @@ void TambrillAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, flo
 void TambrillAudioProcessor::gate (int numChannels, int numSamples, float hostBpm) noexcept
 {
     const auto copied = juce::jmin (numChannels, wetCopy.getNumChannels());
+    auto* const* wet = wetCopy.getArrayOfWritePointers();
     const auto hostTempoKey = tambrill::truncateToInt (hostBpm * 100.0f);
 
     for (int i = 0; i < numSamples; ++i)
@@ -203,7 +204,7 @@ void TambrillAudioProcessor::gate (int numChannels, int numSamples, float hostBp
 
             if (channel < copied)
             {
-                auto& sample = wetCopy.getWritePointer (channel)[i];
+                auto& sample = wet[channel][i];
                 sample = open ? fader.process (0.0f, sample) : fader.process (sample, 0.0f);
             }
             else

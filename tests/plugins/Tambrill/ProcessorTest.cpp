@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <thread>
 
@@ -258,4 +259,19 @@ TEST (TambrillProcessor, longBlockMatchesPreparedBlocks)
 TEST (TambrillProcessor, nonFiniteInputLeavesNoTrace)
 {
     expectFiniteAfterNonFiniteInput ([] { return std::make_unique<TambrillAudioProcessor>(); });
+}
+
+// Another thread moves every parameter while the gate runs: the sanitizer
+// builds watch this one for races.
+TEST (TambrillProcessor, automationWhileProcessing)
+{
+    TambrillAudioProcessor processor;
+    ProcessorRunner runner (processor, 44100.0, 128);
+    runner.playHead.playing = true;
+    auto buffer = makeNoise (2, 128);
+
+    processWhileAutomating (processor, buffer, 400, 5, [&] (int) {
+        for (int c = 0; c < 2; ++c)
+            ASSERT_TRUE (std::isfinite (buffer.getSample (c, 127)));
+    });
 }
