@@ -5,17 +5,20 @@ add_library(tarnwell_juce STATIC)
 
 # Bounds checks that JUCE lacks where it reads lengths and counts from state
 # data: in juce_core and juce_data_structures (compiled here, into
-# tarnwell_juce) and in the VST3 wrapper (compiled into every VST3 bundle).
-# See the patch for what it mends.
+# tarnwell_juce) and in the VST3 wrapper (compiled into every VST3 bundle);
+# and the LV2 wrapper's scale points of choice parameters. See each patch for
+# what it mends.
 include(TarnwellJucePatch)
 tarnwell_patch_juce(
     PATCHES "${CMAKE_CURRENT_LIST_DIR}/juce-patches/state-bounds.patch"
+            "${CMAKE_CURRENT_LIST_DIR}/juce-patches/lv2-scale-points.patch"
     MODULES juce_core juce_data_structures juce_audio_plugin_client
     SOURCES juce_core/juce_core.cpp
             juce_core/juce_core.mm
             juce_data_structures/juce_data_structures.cpp
             juce_data_structures/juce_data_structures.mm
             juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp
+            juce_audio_plugin_client/juce_audio_plugin_client_LV2.cpp
     TARGETS juce_core juce_data_structures juce_audio_plugin_client_VST3 juce_audio_plugin_client_LV2)
 
 target_link_libraries(tarnwell_juce

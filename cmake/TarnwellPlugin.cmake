@@ -3,6 +3,7 @@
 #   tarnwell_add_plugin(<Deliverable>
 #       NAME "<display name>" CODE <four-character plug-in code>
 #       SOURCES <files>...
+#       [VERSION <x.y.z>]                      # the project's version by default
 #       [ARTWORK <tarnwell_add_artwork arguments>...]
 #       [MAC_FORMATS AU VST3])
 #
@@ -16,7 +17,10 @@ set(TARNWELL_WEBSITE "https://tarnwell.audio")
 set(TARNWELL_EMAIL "support@tarnwell.audio")
 
 function(tarnwell_add_plugin target)
-    cmake_parse_arguments(ARG "" "NAME;CODE" "SOURCES;ARTWORK;MAC_FORMATS" ${ARGN})
+    cmake_parse_arguments(ARG "" "NAME;CODE;VERSION" "SOURCES;ARTWORK;MAC_FORMATS" ${ARGN})
+    if(NOT ARG_VERSION)
+        set(ARG_VERSION "${PROJECT_VERSION}")
+    endif()
 
     set(lv2_uri "${TARNWELL_WEBSITE}/plugins/${target}")
 
@@ -54,7 +58,7 @@ function(tarnwell_add_plugin target)
         PRODUCT_NAME "${target}"
         PLUGIN_NAME "${ARG_NAME}"
         DESCRIPTION "${ARG_NAME}"
-        VERSION "${PROJECT_VERSION}"
+        VERSION "${ARG_VERSION}"
         COMPANY_NAME "${TARNWELL_COMPANY}"
         COMPANY_WEBSITE "${TARNWELL_WEBSITE}"
         COMPANY_EMAIL "${TARNWELL_EMAIL}"

@@ -28,7 +28,9 @@ its size, its title, its accent colour and where its knobs are:
                                         of it and the held line through them, in
                                         this box
       "textbox": "above",               optional: where the value boxes sit,
-                                        "above" (the default) or "right"
+                                        "above" (the default), "right" or "none"
+      "slices":  {"input":  [40, 197, 160, 90],   optional: a steady wave, and
+                  "output": [450, 197, 160, 90]}  its copy gated into slices
       "labels":  [                      optional: captions for controls other than
         {"text": "Sync", "at": [537, 363]}  knobs (a button), left-aligned on this baseline
       ],
@@ -42,8 +44,15 @@ its size, its title, its accent colour and where its knobs are:
       }
     }
 
-A knob may name its own "textbox" ("above" or "right"), which wins over the
-editor's.
+A knob may name its own "textbox" ("above", "right" or "none"), which wins
+over the editor's. A knob without a text box ("none") takes the whole bounds
+for its dial; it may name the editable label the editor shows its value in,
+"valuebox": [x, y, w, h], which gets the same dark well. A knob drawn by a
+look-and-feel of its own gives its dial rule: the dial's radius is the bounds
+less a 10-point margin divided by "radius_divisor" (default 2), the thumb's
+radius "line_ratio" of that (default 0.5), at most "max_line" points
+(default 8; null for no limit). "ticks" sets the number of scale ticks
+(default 11), one per step for a knob of a few choices.
 
 An editor that draws its knobs and value labels itself sets "faces": false:
 each knob then gets only a soft shadow under its bounds and its caption
@@ -66,7 +75,8 @@ Palette and type scale (editor points; the artwork is drawn at `scale`):
     text       #e9e5dc primary, #8d949c secondary
     wells      #0e1012 behind the value boxes
     knob cap   #4a515a -> #23272c, lit rim, centre #3a4047 -> #2a2e34
-    ticks      #8a929b, the two ends and the middle in the accent colour
+    ticks      #8a929b, the two ends and (of an odd count) the middle in the
+               accent colour
     keys       #d6d2c9 -> #b9b5ad white keys, #121417 -> #262a2f black keys
     title      22 pt Inter Semi Bold (first word) + Light (the rest)
     maker      10 pt Inter Semi Bold, tracked 0.3 em
@@ -101,7 +111,7 @@ DEFAULT_ACCENT = "#5ec4b6"
 ROTARY_START = 1.2 * math.pi
 ROTARY_END = 2.8 * math.pi
 TEXT_BOX_W, TEXT_BOX_H = 80, 20
-TEXT_BOX_POSITIONS = ("above", "right")
+TEXT_BOX_POSITIONS = ("above", "right", "none")
 DIAL_MARGIN = 10
 TICKS = 11
 TICK_LENGTH = 3.0
@@ -114,11 +124,13 @@ def fmt(v):
 
 
 class Knob:
-    def __init__(self, caption, bounds, textbox="above", face=True, disc=None):
+    def __init__(self, caption, bounds, textbox="above", face=True, disc=None, valuebox=None,
+                 radius_divisor=2.0, line_ratio=0.5, max_line=8.0, ticks=TICKS):
         self.caption = caption.upper()
         self.x, self.y, self.w, self.h = bounds
         self.face = face
         self.disc = disc
+        self.ticks = ticks
         if not face:
             # The editor draws a disc filling the bounds (or the artwork does,
             # in `disc`); the caption goes under it.
@@ -135,8 +147,16 @@ class Knob:
 
         if textbox not in TEXT_BOX_POSITIONS:
             raise ValueError(f"{self.caption}: textbox must be one of {', '.join(TEXT_BOX_POSITIONS)}, not {textbox!r}")
+        if ticks < 2:
+            raise ValueError(f"{self.caption}: a scale needs at least two ticks")
 
-        if textbox == "right":
+        if textbox == "none":
+            # NoTextBox: the dial takes the whole bounds; the value, if shown,
+            # is in a label of the editor's own.
+            self.box = tuple(valuebox) if valuebox else (self.x, self.y, 0, 0)
+            box_h = 0
+            dial = (self.x, self.y, self.w, self.h)
+        elif textbox == "right":
             # TextBoxRight: the box keeps 30 points of width for the dial,
             # sits at the right edge, centred vertically; the dial is what is
             # left to its left.
@@ -150,12 +170,12 @@ class Knob:
             self.box = (self.x + (self.w - box_w) // 2, self.y, box_w, box_h)
             dial = (self.x, self.y + box_h, self.w, self.h - box_h)
 
-        dial_w = dial[2] - 2 * DIAL_MARGIN
-        dial_h = dial[3] - 2 * DIAL_MARGIN
+        dial_w = max(0, dial[2] - 2 * DIAL_MARGIN)
+        dial_h = max(0, dial[3] - 2 * DIAL_MARGIN)
         self.cx = dial[0] + dial[2] / 2
         self.cy = dial[1] + dial[3] / 2
-        radius = min(dial_w, dial_h) / 2
-        line = min(8.0, radius * 0.5)
+        radius = min(dial_w, dial_h) / radius_divisor
+        line = radius * line_ratio if max_line is None else min(max_line, radius * line_ratio)
         self.thumb_path = radius - line / 2  # where the thumb's centre travels
         self.thumb = line                     # the thumb dot's radius
 
@@ -164,8 +184,12 @@ class Knob:
         # The scale stops short of the value box beside the dial.
         if textbox == "right":
             self.tick_out = min(self.tick_in + TICK_LENGTH, self.box[0] - self.cx - 0.5)
-        else:
+        elif textbox == "above":
             self.tick_out = min(self.tick_in + TICK_LENGTH, self.cy - (self.y + box_h) - 0.5)
+        else:
+            self.tick_out = self.tick_in + TICK_LENGTH
+            if self.box[2] > 0 and rect_hits_circle(self.box, self.cx, self.cy, self.tick_out + 0.5):
+                raise ValueError(f"{self.caption}: the scale runs into its value box")
         if self.tick_out - self.tick_in < 1.5:
             where = "beside" if textbox == "right" else "under"
             raise ValueError(f"{self.caption}: no room for the scale {where} its value box")
@@ -212,9 +236,10 @@ def check_layout(knobs, width, height):
 
 def scale_svg(k, accent):
     out = []
-    for i in range(TICKS):
-        angle = ROTARY_START + i * (ROTARY_END - ROTARY_START) / (TICKS - 1)
-        major = i in (0, TICKS // 2, TICKS - 1)
+    for i in range(k.ticks):
+        angle = ROTARY_START + i * (ROTARY_END - ROTARY_START) / (k.ticks - 1)
+        # The ends, and the middle where a tick sits there.
+        major = i in (0, k.ticks - 1) or (k.ticks % 2 == 1 and i == k.ticks // 2)
         p, q = polar(k.cx, k.cy, k.tick_in, angle), polar(k.cx, k.cy, k.tick_out, angle)
         out.append(f'<line x1="{fmt(p[0])}" y1="{fmt(p[1])}" x2="{fmt(q[0])}" y2="{fmt(q[1])}" '
                    f'stroke="{accent if major else TICK}" stroke-width="{1.4 if major else 1.1}" stroke-linecap="round"/>')
@@ -242,7 +267,8 @@ def knob_svg(k, accent):
                       caption_svg(k)]
 
     bx, by, bw, bh = k.box
-    out.append(f'<rect x="{bx}" y="{by}" width="{bw}" height="{bh}" fill="{WELL}"/>')
+    if bw > 0 and bh > 0:
+        out.append(f'<rect x="{bx}" y="{by}" width="{bw}" height="{bh}" fill="{WELL}"/>')
 
     # The scale, on the panel around the cap.
     out.extend(scale_svg(k, accent))
@@ -368,6 +394,52 @@ def decimate_svg(box, accent):
     return out
 
 
+def slices_svg(slices, accent):
+    """The slicer's motif: a steady wave in the "input" box, and in the
+    "output" box the same wave gated in time, open for the first half of each
+    slice and closed for the second, with short fades."""
+    count = 4
+    fade = 0.06  # of a slice
+    samples = 400
+
+    def wave(u):
+        return 0.85 * math.sin(2 * math.pi * 9 * u)
+
+    def gate(u):
+        into = (u * count) % 1.0
+        if into < 0.5:
+            return min(1.0, into / fade)
+        return max(0.0, 1.0 - (into - 0.5) / fade)
+
+    def path(box, level):
+        x, y, w, h = box
+        return "M" + " L".join(f"{fmt(x + w * s / samples)} {fmt(y + h / 2 - (h / 2 - 1) * level(s / samples))}"
+                               for s in range(samples + 1))
+
+    def centre_line(box):
+        x, y, w, h = box
+        return (f'<rect x="{fmt(x)}" y="{fmt(y + h / 2 - 0.25)}" width="{fmt(w)}" height="0.5" fill="#ffffff" '
+                f'fill-opacity="0.07"/>')
+
+    out = []
+    box = slices["input"]
+    out.append(centre_line(box))
+    out.append(f'<path d="{path(box, wave)}" fill="none" stroke="{TEXT_DIM}" stroke-opacity="0.7" '
+               f'stroke-width="1.3" stroke-linejoin="round"/>')
+
+    box = slices["output"]
+    x, y, w, h = box
+    for i in range(count):
+        out.append(f'<rect x="{fmt(x + w * i / count)}" y="{fmt(y)}" width="{fmt(w / count / 2)}" height="{fmt(h)}" '
+                   f'rx="2" fill="#ffffff" fill-opacity="0.035"/>')
+    out.append(centre_line(box))
+    out.append(f'<path d="{path(box, wave)}" fill="none" stroke="{TEXT_DIM}" stroke-opacity="0.25" '
+               f'stroke-width="1" stroke-linejoin="round"/>')
+    out.append(f'<path d="{path(box, lambda u: wave(u) * gate(u))}" fill="none" stroke="{accent}" '
+               f'stroke-opacity="0.9" stroke-width="1.5" stroke-linejoin="round"/>')
+    return out
+
+
 # The pitch classes of an octave that are white keys, C = 0.
 NATURALS = (0, 2, 4, 5, 7, 9, 11)
 KEY_TOP_ABOVE_SHARPS = 8      # keyboard top, above the sharp buttons' top
@@ -490,7 +562,12 @@ def build_svg(desc, source="its JSON description"):
     accent = desc.get("accent", DEFAULT_ACCENT)
     textbox = desc.get("textbox", "above")
     disc = desc.get("disc")
-    knobs = [Knob(k["caption"], k["bounds"], k.get("textbox", textbox), desc.get("faces", True), disc)
+    knobs = [Knob(k["caption"], k["bounds"], k.get("textbox", textbox), desc.get("faces", True), disc,
+                  valuebox=k.get("valuebox"),
+                  radius_divisor=k.get("radius_divisor", 2.0),
+                  line_ratio=k.get("line_ratio", 0.5),
+                  max_line=k.get("max_line", 8.0),
+                  ticks=k.get("ticks", TICKS))
              for k in desc["knobs"]]
 
     problems = check_layout(knobs, width, height)
@@ -556,6 +633,9 @@ def build_svg(desc, source="its JSON description"):
 
     if "decimate" in desc:
         s.extend(decimate_svg(desc["decimate"], accent))
+
+    if "slices" in desc:
+        s.extend(slices_svg(desc["slices"], accent))
 
     if "retune" in desc:
         s.extend(retune_svg(desc["retune"], accent))

@@ -1,0 +1,244 @@
+#include "PluginProcessor.h"
+
+#include "Parameters.h"
+#include "PluginEditor.h"
+#include "shell/CubicSoftClip.h"
+#include "shell/DryWetFrame.h"
+#include "shell/ParameterText.h"
+
+#include <algorithm>
+
+namespace
+{
+juce::String decibelText (float value, int maximumStringLength)
+{
+    return tarnwell::parameterValueToText (value, maximumStringLength) + " dB";
+}
+
+juce::String percentText (float value, int maximumStringLength)
+{
+    return tarnwell::parameterValueToText (value, maximumStringLength) + " %";
+}
+
+constexpr float trimRangeDb = 24.0f;
+} // namespace
+
+TambrillAudioProcessor::TambrillAudioProcessor()
+    : tarnwell::ProcessorShell (createParameterLayout()),
+      timeValue (*treeState.getRawParameterValue (timeID)),
+      inputValue (*treeState.getRawParameterValue (inputID)),
+      mixValue (*treeState.getRawParameterValue (mixID)),
+      outputValue (*treeState.getRawParameterValue (outputID))
+{
+    std::copy (tambrill::divisionQuarterNotes.begin(), tambrill::divisionQuarterNotes.end(), divisionBeats);
+}
+
+TambrillAudioProcessor::~TambrillAudioProcessor() = default;
+
+juce::AudioProcessorValueTreeState::ParameterLayout TambrillAudioProcessor::createParameterLayout()
+{
+    using tarnwell::makeFloatParameter;
+    using tarnwell::parameterTextToValue;
+
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { timeID, 1 }, timeName,
+                                                              tambrill::divisionNames(), tambrill::defaultDivisionIndex),
+                makeFloatParameter (inputID, inputName, -trimRangeDb, trimRangeDb, 0.0f, decibelText, parameterTextToValue),
+                makeFloatParameter (mixID, mixName, 0.0f, 100.0f, 100.0f, percentText, parameterTextToValue),
+                makeFloatParameter (outputID, outputName, -trimRangeDb, trimRangeDb, 0.0f, decibelText, parameterTextToValue));
+    return layout;
+}
+
+const juce::String TambrillAudioProcessor::getName() const
+{
+    return "Tambrill";
+}
+
+void TambrillAudioProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
+{
+    sampleRate = static_cast<float> (newSampleRate);
+    samplesPerSlice = divisionLength();
+    sliceCounter = 0;
+
+    for (auto* fader : { &fadeInEven, &fadeInOdd, &fadeOutEven, &fadeOutOdd })
+    {
+        fader->reset();
+        fader->sampleRate = sampleRate;
+    }
+
+    // Channels beyond these only step the fades; their gated copy is never heard.
+    const auto channels = juce::jmax (1, getTotalNumInputChannels(), getTotalNumOutputChannels());
+    preparedBlockSize = juce::jmax (0, maximumBlockSize);
+    wetCopy.setSize (channels, preparedBlockSize);
+
+    updateParameters();
+}
+
+void TambrillAudioProcessor::updateParameters()
+{
+    divisionIndex.store (tambrill::truncateToInt (timeValue.load (std::memory_order_relaxed)), std::memory_order_relaxed);
+    inputGainDb.store (inputValue.load (std::memory_order_relaxed), std::memory_order_relaxed);
+    mixPercent.store (mixValue.load (std::memory_order_relaxed), std::memory_order_relaxed);
+    outputGainDb.store (outputValue.load (std::memory_order_relaxed), std::memory_order_relaxed);
+}
+
+int TambrillAudioProcessor::divisionLength() const noexcept
+{
+    const auto index = juce::jlimit (0, tambrill::numDivisions - 1, divisionIndex.load (std::memory_order_relaxed));
+    return tambrill::samplesPerDivision (currentBpm, divisionBeats[index], sampleRate);
+}
+
+void TambrillAudioProcessor::resetFades() noexcept
+{
+    fadeInEven.reset();
+    fadeInOdd.reset();
+    fadeOutEven.reset();
+    fadeOutOdd.reset();
+}
+
+void TambrillAudioProcessor::startDivision() noexcept
+{
+    sliceCounter = 0;
+    samplesPerSlice = divisionLength();
+    resetFades();
+}
+
+void TambrillAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    clearOutputsWithoutInput (buffer);
+
+    auto hostBpm = defaultTempoBpm;
+    auto playing = false;
+
+    if (auto* head = getPlayHead())
+    {
+        if (const auto position = head->getPosition())
+        {
+            if (const auto bpm = position->getBpm())
+                hostBpm = static_cast<float> (*bpm);
+
+            playing = position->getIsPlaying();
+        }
+    }
+
+    // Every sample is worked on its own, so a longer block cut into prepared
+    // pieces sounds the same as in one go.
+    if (buffer.getNumSamples() <= preparedBlockSize)
+        processPiece (buffer, hostBpm, playing);
+    else
+        tarnwell::processInPreparedPieces (buffer, preparedBlockSize, [&] (auto& piece) {
+            processPiece (piece, hostBpm, playing);
+        });
+}
+
+// audio thread: no allocation, no lock. The block is no longer than prepared.
+void TambrillAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, float hostBpm, bool playing) noexcept
+{
+    const auto numChannels = buffer.getNumChannels();
+    const auto numSamples = buffer.getNumSamples();
+    const auto outs = juce::jmin (getTotalNumOutputChannels(), numChannels);
+    const auto copied = juce::jmin (numChannels, wetCopy.getNumChannels());
+
+    for (int channel = 0; channel < outs; ++channel)
+    {
+        auto* samples = buffer.getWritePointer (channel);
+
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = tarnwell::cubicSoftClip (inputGain (inputGainDb.load (std::memory_order_relaxed)) * samples[i]);
+    }
+
+    for (int channel = 0; channel < copied; ++channel)
+        wetCopy.copyFrom (channel, 0, buffer, channel, 0, numSamples);
+
+    if (! playing)
+    {
+        // Stopped: the gate stands open and the next start begins a division.
+        startDivision();
+    }
+    else if (numSamples > 0)
+    {
+        gate (numChannels, numSamples, hostBpm);
+    }
+
+    const auto mixed = juce::jmin (outs, copied);
+
+    for (int channel = 0; channel < mixed; ++channel)
+    {
+        auto* samples = buffer.getWritePointer (channel);
+        const auto* wet = wetCopy.getReadPointer (channel);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto m = mixPercent.load (std::memory_order_relaxed) / 100.0f;
+            const auto blend = (1.0f - m) * samples[i] + m * wet[i];
+            samples[i] = tarnwell::cubicSoftClip (blend * outputGain (outputGainDb.load (std::memory_order_relaxed)) * outputTrim);
+        }
+    }
+}
+
+void TambrillAudioProcessor::gate (int numChannels, int numSamples, float hostBpm) noexcept
+{
+    const auto copied = juce::jmin (numChannels, wetCopy.getNumChannels());
+    auto* const* wet = wetCopy.getArrayOfWritePointers();
+    const auto hostTempoKey = tambrill::truncateToInt (hostBpm * 100.0f);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (sliceCounter >= samplesPerSlice)
+            startDivision();
+
+        // The length follows at the next boundary; tempo steps below 0.01 BPM
+        // are ignored.
+        if (tambrill::truncateToInt (currentBpm * 100.0f) != hostTempoKey)
+            currentBpm = hostBpm;
+
+        const auto half = tambrill::truncateToInt (static_cast<float> (samplesPerSlice) / 2.0f);
+        const auto open = sliceCounter < half;
+
+        for (int channel = 0; channel < numChannels; ++channel)
+        {
+            const auto even = (channel % 2) == 0;
+            auto& fader = open ? (even ? fadeInEven : fadeInOdd) : (even ? fadeOutEven : fadeOutOdd);
+
+            if (channel < copied)
+            {
+                auto& sample = wet[channel][i];
+                sample = open ? fader.process (0.0f, sample) : fader.process (sample, 0.0f);
+            }
+            else
+            {
+                // No copy kept for this channel: its fade still takes its step.
+                fader.process (0.0f, 0.0f);
+            }
+        }
+
+        // Each half starts its own fade from the beginning.
+        if (numChannels > 0)
+        {
+            if (open)
+            {
+                fadeOutEven.reset();
+                fadeOutOdd.reset();
+            }
+            else
+            {
+                fadeInEven.reset();
+                fadeInOdd.reset();
+            }
+        }
+
+        ++sliceCounter;
+    }
+}
+
+juce::AudioProcessorEditor* TambrillAudioProcessor::createEditor()
+{
+    return new TambrillAudioProcessorEditor (*this, treeState);
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new TambrillAudioProcessor();
+}
