@@ -2,6 +2,7 @@
 // factory declares: hosts file projects and automation under these figures.
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 #include <pluginterfaces/vst/vsttypes.h>
 
@@ -19,7 +20,8 @@ namespace
 {
 using ClassID = std::array<unsigned char, 16>;
 
-// Four 32-bit words, high byte first.
+// Four 32-bit words, high byte first: JUCE's two fixed words, then the
+// manufacturer and plug-in codes.
 ClassID classID (uint32 word1, uint32 word2)
 {
     ClassID id {};
@@ -137,4 +139,39 @@ TEST_F (Vst3Factory, declaresTheVendorAndTheTwoClasses)
     }
 
     factory3->release();
+}
+
+// The audio module made through the factory answers to JUCE's shared
+// processor interface under its own ID, and names its controller class.
+TEST_F (Vst3Factory, audioModuleAnswersToItsInterfaceIDs)
+{
+    const auto componentID = classID (0xABCDEF01, 0x9182FAEB);
+    Vst::IComponent* component = nullptr;
+    ASSERT_EQ (factory->createInstance (reinterpret_cast<FIDString> (componentID.data()),
+                                        reinterpret_cast<FIDString> (Vst::IComponent_iid),
+                                        reinterpret_cast<void**> (&component)),
+               kResultOk);
+    ASSERT_NE (component, nullptr);
+
+    TUID controller {};
+    ASSERT_EQ (component->getControllerClassId (controller), kResultOk);
+    EXPECT_EQ (bytesOf (controller), classID (0xABCDEF01, 0x1234ABCD));
+
+    const auto processorInterface = classID (0x0101ABAB, 0xABCDEF01);
+    auto otherCode = processorInterface;
+    otherCode[15] = 'x';
+
+    TUID iid {};
+    void* found = nullptr;
+    std::memcpy (iid, processorInterface.data(), sizeof (TUID));
+    EXPECT_EQ (component->queryInterface (iid, &found), kResultOk);
+    ASSERT_NE (found, nullptr);
+    static_cast<FUnknown*> (found)->release();
+
+    void* notFound = nullptr;
+    std::memcpy (iid, otherCode.data(), sizeof (TUID));
+    EXPECT_NE (component->queryInterface (iid, &notFound), kResultOk);
+    EXPECT_EQ (notFound, nullptr);
+
+    component->release();
 }
