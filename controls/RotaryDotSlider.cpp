@@ -1,5 +1,7 @@
 #include "controls/RotaryDotSlider.h"
 
+#include "controls/KnobArcs.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -64,24 +66,7 @@ void RotaryDotSlider::drawRotarySlider (juce::Graphics& g,
     g.setColour (knobColour);
     g.fillEllipse (knob.disc);
 
-    const auto outline = slider.findColour (juce::Slider::rotarySliderOutlineColourId);
-    const auto fill = slider.findColour (juce::Slider::rotarySliderFillColourId);
-    const juce::PathStrokeType stroke (knob.lineWidth, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
-
-    juce::Path background;
-    background.addCentredArc (knob.centre.x, knob.centre.y, knob.arcRadius, knob.arcRadius, 0.0f,
-                              rotaryStartAngle, rotaryEndAngle, true);
-    g.setColour (outline);
-    g.strokePath (background, stroke);
-
-    if (slider.isEnabled())
-    {
-        juce::Path value;
-        value.addCentredArc (knob.centre.x, knob.centre.y, knob.arcRadius, knob.arcRadius, 0.0f,
-                             rotaryStartAngle, knob.toAngle, true);
-        g.setColour (fill);
-        g.strokePath (value, stroke);
-    }
+    strokeKnobArcs (g, knob.centre, knob.arcRadius, knob.lineWidth, rotaryStartAngle, rotaryEndAngle, knob.toAngle, slider);
 
     g.setColour (slider.findColour (juce::Slider::thumbColourId));
     g.fillEllipse (knob.dot);

@@ -3,6 +3,7 @@
 #include "BinaryData.h"
 #include "Parameters.h"
 #include "controls/DMSansRegular.h"
+#include "controls/KnobArcs.h"
 #include "shell/EditorShell.h"
 #include "shell/ParameterText.h"
 
@@ -53,24 +54,8 @@ TambrillAudioProcessorEditor::KnobGeometry knobGeometry (const DialRule& rule, i
 void drawKnob (juce::Graphics& g, const TambrillAudioProcessorEditor::KnobGeometry& knob,
                float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider)
 {
-    const auto outline = slider.findColour (juce::Slider::rotarySliderOutlineColourId);
-    const auto fill = slider.findColour (juce::Slider::rotarySliderFillColourId);
-    const juce::PathStrokeType stroke (knob.lineWidth, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
-
-    juce::Path background;
-    background.addCentredArc (knob.centre.x, knob.centre.y, knob.arcRadius, knob.arcRadius, 0.0f,
-                              rotaryStartAngle, rotaryEndAngle, true);
-    g.setColour (outline);
-    g.strokePath (background, stroke);
-
-    if (slider.isEnabled())
-    {
-        juce::Path value;
-        value.addCentredArc (knob.centre.x, knob.centre.y, knob.arcRadius, knob.arcRadius, 0.0f,
-                             rotaryStartAngle, knob.toAngle, true);
-        g.setColour (fill);
-        g.strokePath (value, stroke);
-    }
+    tarnwell::strokeKnobArcs (g, knob.centre, knob.arcRadius, knob.lineWidth, rotaryStartAngle, rotaryEndAngle,
+                              knob.toAngle, slider);
 
     g.setColour (slider.findColour (juce::Slider::thumbColourId));
     g.fillEllipse (knob.thumb);
