@@ -11,8 +11,8 @@ namespace tarnwell
 {
 // The frame around an effect's wet path: an input trim with the cubic soft
 // clip, a dry and a wet copy of the trimmed block, then a blend of the two by
-// a mix read for every sample, and an output trim with the soft clip. The
-// trims are read for every sample too. The copies are sized in prepare, so
+// a mix read for every sample, and an output trim (with an optional fixed gain
+// after it) and the soft clip. The trims are read for every sample too. The copies are sized in prepare, so
 // the audio thread allocates nothing.
 template <typename SampleType>
 class DryWetFrame
@@ -42,7 +42,7 @@ public:
         if (numChannels <= 0 || numSamples <= 0)
             return 0;
 
-        applyTrim (buffer, numChannels, inputGainDb, inputGain);
+        applyTrim (buffer, numChannels, inputGainDb, inputGain, SampleType (1));
 
         dryCopy.setSize (numChannels, numSamples, false, false, true);
         wetCopy.setSize (numChannels, numSamples, false, false, true);
@@ -59,10 +59,12 @@ public:
     // The copy the effect works on between begin and finish.
     juce::AudioBuffer<SampleType>& wet() noexcept { return wetCopy; }
 
-    // audio thread: the blend into the buffer, then the output stage.
+    // audio thread: the blend into the buffer, then the output stage:
+    // blend x trim x fixedGain into the soft clip.
     void finish (juce::AudioBuffer<SampleType>& buffer,
                  const std::atomic<float>& mixPercent,
-                 const std::atomic<SampleType>& outputGainDb) noexcept
+                 const std::atomic<SampleType>& outputGainDb,
+                 SampleType fixedGain = SampleType (1)) noexcept
     {
         const auto numChannels = wetCopy.getNumChannels();
         const auto numSamples = wetCopy.getNumSamples();
@@ -80,14 +82,15 @@ public:
             }
         }
 
-        applyTrim (buffer, numChannels, outputGainDb, outputGain);
+        applyTrim (buffer, numChannels, outputGainDb, outputGain, fixedGain);
     }
 
 private:
     static void applyTrim (juce::AudioBuffer<SampleType>& buffer,
                            int numChannels,
                            const std::atomic<SampleType>& gainDb,
-                           CachedDecibelGain& gain) noexcept
+                           CachedDecibelGain& gain,
+                           SampleType fixedGain) noexcept
     {
         const auto numSamples = buffer.getNumSamples();
 
@@ -96,7 +99,7 @@ private:
             auto* samples = buffer.getWritePointer (channel);
 
             for (int i = 0; i < numSamples; ++i)
-                samples[i] = cubicSoftClip (gain (gainDb.load (std::memory_order_relaxed)) * samples[i]);
+                samples[i] = cubicSoftClip (gain (gainDb.load (std::memory_order_relaxed)) * samples[i] * fixedGain);
         }
     }
 

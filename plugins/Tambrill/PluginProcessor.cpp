@@ -2,8 +2,6 @@
 
 #include "Parameters.h"
 #include "PluginEditor.h"
-#include "shell/CubicSoftClip.h"
-#include "shell/DryWetFrame.h"
 #include "shell/ParameterText.h"
 
 #include <algorithm>
@@ -68,8 +66,7 @@ void TambrillAudioProcessor::prepareToPlay (double newSampleRate, int maximumBlo
 
     // Channels beyond these only step the fades; their gated copy is never heard.
     const auto channels = juce::jmax (1, getTotalNumInputChannels(), getTotalNumOutputChannels());
-    preparedBlockSize = juce::jmax (0, maximumBlockSize);
-    wetCopy.setSize (channels, preparedBlockSize);
+    frame.prepare (channels, maximumBlockSize);
 
     updateParameters();
 }
@@ -125,10 +122,10 @@ void TambrillAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 
     // Every sample is worked on its own, so a longer block cut into prepared
     // pieces sounds the same as in one go.
-    if (buffer.getNumSamples() <= preparedBlockSize)
+    if (buffer.getNumSamples() <= frame.getPreparedBlockSize())
         processPiece (buffer, hostBpm, playing);
     else
-        tarnwell::processInPreparedPieces (buffer, preparedBlockSize, [&] (auto& piece) {
+        tarnwell::processInPreparedPieces (buffer, frame.getPreparedBlockSize(), [&] (auto& piece) {
             processPiece (piece, hostBpm, playing);
         });
 }
@@ -136,21 +133,8 @@ void TambrillAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 // audio thread: no allocation, no lock. The block is no longer than prepared.
 void TambrillAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, float hostBpm, bool playing) noexcept
 {
-    const auto numChannels = buffer.getNumChannels();
+    const auto copied = frame.begin (buffer, inputGainDb);
     const auto numSamples = buffer.getNumSamples();
-    const auto outs = juce::jmin (getTotalNumOutputChannels(), numChannels);
-    const auto copied = juce::jmin (numChannels, wetCopy.getNumChannels());
-
-    for (int channel = 0; channel < outs; ++channel)
-    {
-        auto* samples = buffer.getWritePointer (channel);
-
-        for (int i = 0; i < numSamples; ++i)
-            samples[i] = tarnwell::cubicSoftClip (inputGain (inputGainDb.load (std::memory_order_relaxed)) * samples[i]);
-    }
-
-    for (int channel = 0; channel < copied; ++channel)
-        wetCopy.copyFrom (channel, 0, buffer, channel, 0, numSamples);
 
     if (! playing)
     {
@@ -159,28 +143,16 @@ void TambrillAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, flo
     }
     else if (numSamples > 0)
     {
-        gate (numChannels, numSamples, hostBpm);
+        gate (frame.wet(), copied, buffer.getNumChannels(), numSamples, hostBpm);
     }
 
-    const auto mixed = juce::jmin (outs, copied);
-
-    for (int channel = 0; channel < mixed; ++channel)
-    {
-        auto* samples = buffer.getWritePointer (channel);
-        const auto* wet = wetCopy.getReadPointer (channel);
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const auto m = mixPercent.load (std::memory_order_relaxed) / 100.0f;
-            const auto blend = (1.0f - m) * samples[i] + m * wet[i];
-            samples[i] = tarnwell::cubicSoftClip (blend * outputGain (outputGainDb.load (std::memory_order_relaxed)) * outputTrim);
-        }
-    }
+    if (copied > 0)
+        frame.finish (buffer, mixPercent, outputGainDb, outputTrim);
 }
 
-void TambrillAudioProcessor::gate (int numChannels, int numSamples, float hostBpm) noexcept
+void TambrillAudioProcessor::gate (juce::AudioBuffer<float>& wetCopy, int copied, int numChannels, int numSamples,
+                                   float hostBpm) noexcept
 {
-    const auto copied = juce::jmin (numChannels, wetCopy.getNumChannels());
     auto* const* wet = wetCopy.getArrayOfWritePointers();
     const auto hostTempoKey = tambrill::truncateToInt (hostBpm * 100.0f);
 

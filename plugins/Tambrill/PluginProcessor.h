@@ -2,7 +2,7 @@
 
 #include "CrossFader.h"
 #include "Tambrill.h"
-#include "shell/DecibelGain.h"
+#include "shell/DryWetFrame.h"
 #include "shell/ProcessorShell.h"
 
 #include <atomic>
@@ -50,15 +50,13 @@ public:
 
 private:
     void processPiece (juce::AudioBuffer<float>& buffer, float hostBpm, bool playing) noexcept;
-    void gate (int numChannels, int numSamples, float hostBpm) noexcept;
+    void gate (juce::AudioBuffer<float>& wetCopy, int copied, int numChannels, int numSamples, float hostBpm) noexcept;
     void startDivision() noexcept;
     int divisionLength() const noexcept;
     void resetFades() noexcept;
 
-    // Sized in prepareToPlay: the gated copy of each block.
-    juce::AudioBuffer<float> wetCopy;
-    int preparedBlockSize = 0;
-    tarnwell::CachedDecibelGain inputGain, outputGain;
+    // Input and output stages around the gated copy, sized in prepareToPlay.
+    tarnwell::DryWetFrame<float> frame;
 
     // Found once, so that no parameter is looked up by its ID on a change.
     const std::atomic<float>& timeValue;
