@@ -273,19 +273,13 @@ void TambrillAudioProcessorEditor::applyTypedNumber (juce::Label& label, const j
     label.setText (valueText (parameterID), juce::dontSendNotification);
 }
 
-// The parameter's real value, which the tree's raw value is a copy of. The
-// copy is taken after the attachment has moved the knob when the change is
-// made on the message thread (a restored project, say), so the knob's callback
-// reads the parameter itself, or it would show the value before the change.
+// The parameter's own text of its current value. The tree's raw value is only
+// a copy, taken after the attachment has moved the knob when the change is
+// made on the message thread (a restored project, say), so reading it from the
+// knob's callback would show the value before the change.
 juce::String TambrillAudioProcessorEditor::valueText (const juce::String& parameterID) const
 {
-    const auto* parameter = treeState.getParameter (parameterID);
-    const auto value = parameter->convertFrom0to1 (parameter->getValue());
-
-    if (parameterID == timeID)
-        return TambrillAudioProcessor::getDivisionNames()[static_cast<int> (value)];
-
-    return tarnwell::parameterValueToText (value, 0) + (parameterID == mixID ? " %" : " dB");
+    return treeState.getParameter (parameterID)->getCurrentValueAsText();
 }
 
 void TambrillAudioProcessorEditor::paint (juce::Graphics& g)
