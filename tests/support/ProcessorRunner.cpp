@@ -54,17 +54,20 @@ juce::AudioBuffer<float> ProcessorRunner::processConstant (float value, int numS
     return buffer;
 }
 
-void setParameter (juce::AudioProcessor& processor, const juce::String& id, float realValue)
+juce::RangedAudioParameter* findParameter (juce::AudioProcessor& processor, const juce::String& id)
 {
     for (auto* parameter : processor.getParameters())
-    {
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter); ranged != nullptr && ranged->paramID == id)
-        {
-            ranged->setValueNotifyingHost (ranged->convertTo0to1 (realValue));
-            return;
-        }
-    }
+            return ranged;
 
-    ADD_FAILURE() << "no parameter with ID " << id;
+    return nullptr;
+}
+
+void setParameter (juce::AudioProcessor& processor, const juce::String& id, float realValue)
+{
+    if (auto* ranged = findParameter (processor, id))
+        ranged->setValueNotifyingHost (ranged->convertTo0to1 (realValue));
+    else
+        ADD_FAILURE() << "no parameter with ID " << id;
 }
 } // namespace tarnwell::test

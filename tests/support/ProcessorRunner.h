@@ -41,6 +41,9 @@ public:
     const int numChannels;
 };
 
+// The processor's parameter with this ID, or nullptr.
+juce::RangedAudioParameter* findParameter (juce::AudioProcessor& processor, const juce::String& id);
+
 // Sets a parameter to a real (not normalised) value, notifying the host side
 // as an editor or automation would.
 void setParameter (juce::AudioProcessor& processor, const juce::String& id, float realValue);

@@ -18,9 +18,8 @@ namespace
 {
 juce::RangedAudioParameter& parameter (juce::AudioProcessor& processor, const juce::String& id)
 {
-    for (auto* p : processor.getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p); ranged != nullptr && ranged->paramID == id)
-            return *ranged;
+    if (auto* ranged = findParameter (processor, id))
+        return *ranged;
 
     throw std::runtime_error ("no parameter " + id.toStdString());
 }
