@@ -86,3 +86,25 @@ expect_restored_state(restored ${restored_parameters})
 # Corrupt lengths in the format wrapper's own state: restored from the
 # plug-in's block, or left fresh; never a crash.
 expect_corrupt_wrapper_states("${fresh_xml}" "${set_xml}")
+
+# The host's timing mode: one warm-up pass, then the timed passes, reported
+# on one line in place of the output.
+run_host(timed --time 3 --samples 960 --block 64 --tempo 120 --playing)
+if(NOT timed_output MATCHES "\ntiming runs 3 samples 960 block 64 median_seconds [0-9]+\\.[0-9]+ realtime_factor [0-9]+\\.[0-9]\n")
+    message(SEND_ERROR "${FORMAT} timed: no timing line in:\n${timed_output}")
+endif()
+if(timed_output MATCHES "\noutput ")
+    message(SEND_ERROR "${FORMAT} timed: output printed while timing:\n${timed_output}")
+endif()
+
+# An LV2 plug-in can be named by its URI; a URI lilv does not know is refused.
+if(FORMAT STREQUAL "LV2")
+    run_host(chosen --plugin "${uri}" --samples 64)
+    expect_lines(chosen "name Zorbix Sample Rate Degrader")
+
+    execute_process(COMMAND "${HOST}" "${BUNDLE}" --plugin "${uri}Missing"
+        RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE errors)
+    if(NOT result EQUAL 2 OR NOT errors MATCHES "lilv knows no plug-in <${uri}Missing>")
+        message(SEND_ERROR "LV2 unknown URI: ended with ${result}: ${errors}")
+    endif()
+endif()

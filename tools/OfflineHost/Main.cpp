@@ -6,6 +6,8 @@
 #include "PluginLoader.h"
 #include "StateView.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <iostream>
 #include <utility>
@@ -48,6 +50,12 @@ Options:
                     (default: no transport at all)
   --playing         the transport plays from sample 0 (at 120 bpm unless
                     --tempo says otherwise); without it, it stands still
+  --plugin URI      host the LV2 plug-in URI of a bundle that holds several
+                    (an installed suite's bundle, say)
+  --time RUNS       time the processing instead of printing output: one
+                    untimed warm-up pass over the signal, then RUNS timed
+                    passes on the same instance, the transport running on;
+                    prints the median pass and the realtime factor
   --help            print this text
 
 Output, one fact a line: format and name; the parameters as loaded (after
@@ -56,10 +64,14 @@ value and text; the output's per-channel minimum and maximum and
 the chosen samples (7 decimals) and, when asked, frequencies (Hz, 2
 decimals, 0.00 without two crossings); the parameters again after processing; then
 the state block read back, unwrapped down to the plug-in's own block and XML.
+With --time the output is the format, the name and one timing line instead:
+"timing runs R samples N block B median_seconds S realtime_factor F", F being
+the signal's duration over the median pass's wall-clock time.
 Hosted IDs are the format's: VST3 publishes a number per parameter, LV2 a
 URI; --set takes the plug-in's own ID for either. An LV2 plug-in that is also
 installed in ~/.lv2, /usr/lib/lv2 or /usr/local/lib/lv2 is refused, as lilv
-would host that copy instead (HOME set elsewhere leaves ~/.lv2 out).
+would host that copy instead (HOME set elsewhere leaves ~/.lv2 out), unless
+the bundle given is that installed copy.
 
 Exit status: 0 done, 1 bad command line, 2 plug-in not loaded, unknown
 parameter ID or unreadable state file.
@@ -122,6 +134,8 @@ struct Options
     bool hasTransport = false;
     double tempoBpm = 120.0;
     bool playing = false;
+    juce::String pluginUri;
+    int timedRuns = 0; // 0: process once and print the output
 };
 
 struct UsageError
@@ -230,6 +244,10 @@ Options parseOptions (const juce::StringArray& args)
             for (const auto& index : juce::StringArray::fromTokens (needValue (i), ",", {}))
                 options.shownSamples.add (wholeNumber (arg, index, 0));
         }
+        else if (arg == "--plugin")
+            options.pluginUri = needValue (i);
+        else if (arg == "--time")
+            options.timedRuns = wholeNumber (arg, needValue (i), 1);
         else if (arg == "--frequency-from")
             options.frequencyFrom = wholeNumber (arg, needValue (i), 0);
         else if (arg.startsWith ("--"))
@@ -360,6 +378,82 @@ juce::AudioBuffer<float> process (juce::AudioPluginInstance& instance, const Opt
     return output;
 }
 
+// The cost of processing: the signal is made once, then each pass copies it
+// into the block and processes it block by block, as a host does while
+// playing. The first pass warms up (caches, allocations on first use, a
+// detector settling) and is not counted; the median of the timed passes
+// stands for them all.
+void timeProcessing (juce::AudioPluginInstance& instance, const Options& options)
+{
+    const auto numInputs = instance.getTotalNumInputChannels();
+    const auto numChannels = juce::jmax (numInputs, instance.getTotalNumOutputChannels());
+
+    OfflinePlayHead playHead;
+    playHead.bpm = options.tempoBpm;
+    playHead.playing = options.playing;
+    playHead.sampleRate = options.sampleRate;
+
+    if (options.hasTransport)
+        instance.setPlayHead (&playHead);
+
+    instance.setNonRealtime (false);
+    instance.prepareToPlay (options.sampleRate, options.blockSize);
+
+    std::vector<float> signal (static_cast<size_t> (options.numSamples));
+
+    for (int i = 0; i < options.numSamples; ++i)
+        signal[static_cast<size_t> (i)] = options.signal.sampleAt (i, options.sampleRate);
+
+    juce::AudioBuffer<float> block (numChannels, options.blockSize);
+    juce::MidiBuffer midi;
+
+    const auto pass = [&]
+    {
+        const auto started = std::chrono::steady_clock::now();
+
+        for (int start = 0; start < options.numSamples; start += options.blockSize)
+        {
+            const auto length = juce::jmin (options.blockSize, options.numSamples - start);
+            block.setSize (numChannels, length, false, false, true);
+
+            for (int channel = 0; channel < numChannels; ++channel)
+            {
+                if (channel < numInputs)
+                    block.copyFrom (channel, 0, signal.data() + start, length);
+                else
+                    block.clear (channel, 0, length);
+            }
+
+            midi.clear();
+            instance.processBlock (block, midi);
+
+            if (playHead.playing)
+                playHead.samplePosition += length;
+        }
+
+        return std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count();
+    };
+
+    pass();
+
+    std::vector<double> seconds;
+
+    for (int run = 0; run < options.timedRuns; ++run)
+        seconds.push_back (pass());
+
+    instance.releaseResources();
+    instance.setPlayHead (nullptr);
+
+    std::sort (seconds.begin(), seconds.end());
+    const auto middle = seconds.size() / 2;
+    const auto median = seconds.size() % 2 == 1 ? seconds[middle] : 0.5 * (seconds[middle - 1] + seconds[middle]);
+    const auto duration = options.numSamples / options.sampleRate;
+
+    say ("timing runs " + juce::String (options.timedRuns) + " samples " + juce::String (options.numSamples)
+         + " block " + juce::String (options.blockSize) + " median_seconds " + decimals (median, 9)
+         + " realtime_factor " + decimals (duration / median, 1));
+}
+
 // Rising zero crossings, each placed between its two samples by linear
 // interpolation: crossings - 1 periods between the first and the last.
 double frequencyOf (const float* samples, int count, double sampleRate)
@@ -407,7 +501,7 @@ void printOutput (const juce::AudioBuffer<float>& output, const Options& options
 int run (const Options& options)
 {
     juce::String error;
-    auto plugin = loadPluginBundle (options.bundle, options.sampleRate, options.blockSize, error);
+    auto plugin = loadPluginBundle (options.bundle, options.sampleRate, options.blockSize, error, options.pluginUri);
 
     if (plugin.instance == nullptr)
     {
@@ -453,6 +547,12 @@ int run (const Options& options)
 
     if (! setParameters (plugin, options))
         return 2;
+
+    if (options.timedRuns > 0)
+    {
+        timeProcessing (instance, options);
+        return 0;
+    }
 
     printParameters (instance, "loaded");
     printOutput (process (instance, options), options);

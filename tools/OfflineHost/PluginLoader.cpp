@@ -13,8 +13,26 @@ namespace
 // lilv keeps the first copy of a plug-in URI that it loads and ignores a later
 // one of the same version, so a copy installed at a default location would be
 // hosted in place of this bundle. That is refused rather than hosted quietly.
+//
+// A bundle that itself lives in a default location is the copy lilv hosts, so
+// it is taken as it is. Such a bundle may hold many plug-ins (a suite's
+// bundle): chosenUri then names the one to host.
+bool isInDefaultLv2Location (const juce::File& bundle)
+{
+    const auto parent = bundle.getParentDirectory();
+
+    for (const auto& location : { juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".lv2"),
+                                  juce::File ("/usr/lib/lv2"),
+                                  juce::File ("/usr/local/lib/lv2") })
+        if (parent == location || parent.getLinkedTarget() == location.getLinkedTarget())
+            return true;
+
+    return false;
+}
+
 juce::StringArray findLv2PluginUris (juce::AudioPluginFormat& format,
                                      const juce::File& bundle,
+                                     const juce::String& chosenUri,
                                      juce::String& errorMessage)
 {
     const auto manifest = bundle.getChildFile ("manifest.ttl");
@@ -32,6 +50,26 @@ juce::StringArray findLv2PluginUris (juce::AudioPluginFormat& format,
     const auto knownAfter = format.searchPathsForPlugins (
         juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()), false);
 
+    const auto installed = isInDefaultLv2Location (bundle);
+
+    if (chosenUri.isNotEmpty())
+    {
+        if (! knownAfter.contains (chosenUri))
+        {
+            errorMessage = "lilv knows no plug-in <" + chosenUri + ">";
+            return {};
+        }
+
+        if (knownBefore.contains (chosenUri) && ! installed)
+        {
+            errorMessage = "<" + chosenUri + "> is also installed in a default LV2 location, whose copy "
+                           "would be hosted instead of " + bundle.getFullPathName();
+            return {};
+        }
+
+        return { chosenUri };
+    }
+
     juce::StringArray uris;
 
     for (const auto& uri : knownAfter)
@@ -39,7 +77,7 @@ juce::StringArray findLv2PluginUris (juce::AudioPluginFormat& format,
         if (! manifestText.contains ("<" + uri + ">"))
             continue;
 
-        if (knownBefore.contains (uri))
+        if (knownBefore.contains (uri) && ! installed)
         {
             errorMessage = "<" + uri + "> is also installed in a default LV2 location (~/.lv2, "
                            "/usr/lib/lv2 or /usr/local/lib/lv2), whose copy would be hosted instead of "
@@ -65,7 +103,8 @@ juce::String formatName (BundleFormat format)
 LoadedPlugin loadPluginBundle (const juce::File& bundle,
                                double sampleRate,
                                int blockSize,
-                               juce::String& errorMessage)
+                               juce::String& errorMessage,
+                               const juce::String& chosenUri)
 {
     LoadedPlugin result;
 
@@ -79,6 +118,12 @@ LoadedPlugin loadPluginBundle (const juce::File& bundle,
 
     if (bundle.hasFileExtension ("vst3"))
     {
+        if (chosenUri.isNotEmpty())
+        {
+            errorMessage = "a plug-in URI chooses among an LV2 bundle's plug-ins only";
+            return result;
+        }
+
         result.format = BundleFormat::vst3;
         result.pluginFormat = std::make_unique<juce::VST3PluginFormat>();
         identifiers.add (bundle.getFullPathName());
@@ -87,7 +132,7 @@ LoadedPlugin loadPluginBundle (const juce::File& bundle,
     {
         result.format = BundleFormat::lv2;
         result.pluginFormat = std::make_unique<juce::LV2PluginFormat>();
-        identifiers = findLv2PluginUris (*result.pluginFormat, bundle, errorMessage);
+        identifiers = findLv2PluginUris (*result.pluginFormat, bundle, chosenUri, errorMessage);
 
         if (identifiers.isEmpty())
             return result;

@@ -26,12 +26,14 @@ struct LoadedPlugin
 };
 
 // Loads the one plug-in in a .vst3 or .lv2 bundle, chosen by the bundle's
-// extension. Must run on the message thread. On failure the result holds no
-// instance and errorMessage says why.
+// extension, or for LV2 the plug-in chosenUri names when it is not empty.
+// Must run on the message thread. On failure the result holds no instance and
+// errorMessage says why.
 LoadedPlugin loadPluginBundle (const juce::File& bundle,
                                double sampleRate,
                                int blockSize,
-                               juce::String& errorMessage);
+                               juce::String& errorMessage,
+                               const juce::String& chosenUri = {});
 
 // The hosted parameter that stands for the plug-in's own parameter ID, or
 // nullptr. Each format publishes the ID in its own way:
