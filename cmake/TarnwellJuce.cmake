@@ -12,6 +12,7 @@ include(TarnwellJucePatch)
 tarnwell_patch_juce(
     PATCHES "${CMAKE_CURRENT_LIST_DIR}/juce-patches/state-bounds.patch"
             "${CMAKE_CURRENT_LIST_DIR}/juce-patches/lv2-scale-points.patch"
+            "${CMAKE_CURRENT_LIST_DIR}/juce-patches/lv2-time-position.patch"
     MODULES juce_core juce_data_structures juce_audio_plugin_client
     SOURCES juce_core/juce_core.cpp
             juce_core/juce_core.mm

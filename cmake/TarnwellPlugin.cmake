@@ -5,7 +5,8 @@
 #       SOURCES <files>...
 #       [VERSION <x.y.z>]                      # the project's version by default
 #       [ARTWORK <tarnwell_add_artwork arguments>...]
-#       [MAC_FORMATS AU VST3])
+#       [MAC_FORMATS AU VST3]
+#       [READS_TRANSPORT])                     # the processor reads the play head
 #
 # On Linux every plug-in builds as VST3 and LV2; on macOS as the formats given
 # (Audio Unit by default). The plug-in code lives in a static library
@@ -17,7 +18,7 @@ set(TARNWELL_WEBSITE "https://tarnwell.audio")
 set(TARNWELL_EMAIL "support@tarnwell.audio")
 
 function(tarnwell_add_plugin target)
-    cmake_parse_arguments(ARG "" "NAME;CODE;VERSION" "SOURCES;ARTWORK;MAC_FORMATS" ${ARGN})
+    cmake_parse_arguments(ARG "READS_TRANSPORT" "NAME;CODE;VERSION" "SOURCES;ARTWORK;MAC_FORMATS" ${ARGN})
     if(NOT ARG_VERSION)
         set(ARG_VERSION "${PROJECT_VERSION}")
     endif()
@@ -79,7 +80,15 @@ function(tarnwell_add_plugin target)
 
     # The wrappers reach createPluginFilter in the core library.
     target_link_libraries(${target} PRIVATE ${target}_Core)
-    target_compile_definitions(${target} PUBLIC JucePlugin_LV2URI="${lv2_uri}")
+    # An LV2 host sends the transport position only to a plug-in that asks.
+    if(ARG_READS_TRANSPORT)
+        set(reads_transport 1)
+    else()
+        set(reads_transport 0)
+    endif()
+    target_compile_definitions(${target} PUBLIC
+        JucePlugin_LV2URI="${lv2_uri}"
+        TARNWELL_LV2_READS_TRANSPORT=${reads_transport})
 
     set_target_properties(${target} PROPERTIES
         TARNWELL_VST3_BUNDLE "${CMAKE_CURRENT_BINARY_DIR}/${target}_artefacts/$<CONFIG>/VST3/${target}.vst3"

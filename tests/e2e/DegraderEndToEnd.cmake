@@ -108,3 +108,12 @@ if(FORMAT STREQUAL "LV2")
         message(SEND_ERROR "LV2 unknown URI: ended with ${result}: ${errors}")
     endif()
 endif()
+
+# The degrader never reads the transport, so its LV2 event input does not ask
+# the host for the position.
+if(FORMAT STREQUAL "LV2")
+    file(READ "${BUNDLE}/dsp.ttl" dsp_ttl)
+    if(dsp_ttl MATCHES "time:Position" OR NOT dsp_ttl MATCHES "patch:Message ;")
+        message(SEND_ERROR "LV2: dsp.ttl asks for the transport position:\n${dsp_ttl}")
+    endif()
+endif()
