@@ -7,14 +7,14 @@
 # built yet. Prints one table; ratio is the peer's CPU time over ours, so
 # above 1 means ours is cheaper.
 #
-# Environment: TARNWELL_BUILD_DIR (default build), ROUNDS (default 3: the
+# Environment: TARNWELL_BUILD_DIR (default build), ROUNDS (default 5: the
 # median of that many alternating rounds of ours and the peer), RUNS (timed
 # passes per round, default 7), SECONDS_OF_AUDIO (per pass, default 2).
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="${TARNWELL_BUILD_DIR:-$top/build}"
-rounds="${ROUNDS:-3}"
+rounds="${ROUNDS:-5}"
 runs="${RUNS:-7}"
 samples=$(( 48000 * ${SECONDS_OF_AUDIO:-2} ))
 
