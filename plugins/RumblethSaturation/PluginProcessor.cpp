@@ -3,7 +3,6 @@
 #include "Distortion.h"
 #include "Parameters.h"
 #include "PluginEditor.h"
-#include "shell/DecibelGain.h"
 
 RumblethVocalSaturationPluginAudioProcessor::RumblethVocalSaturationPluginAudioProcessor()
     : tarnwell::ProcessorShell (createParameterLayout()),
@@ -96,25 +95,64 @@ void RumblethVocalSaturationPluginAudioProcessor::processBlock (juce::AudioBuffe
 
     // audio thread: no allocation, no lock.
     // Channel after channel with shared smoothers: a ramp under way carries
-    // on into the next channel where the previous one left it.
+    // on into the next channel where the previous one left it. Once no ramp
+    // is under way none starts before the next block.
     for (int channel = 0; channel < numChannels; ++channel)
     {
         auto* samples = buffer.getWritePointer (channel);
+        int n = 0;
 
-        for (int n = 0; n < numSamples; ++n)
+        for (; n < numSamples && isRamping(); ++n)
+            samples[n] = processRampingSample (samples[n]);
+
+        if (n < numSamples)
+            processSettled (samples + n, numSamples - n);
+    }
+}
+
+bool RumblethVocalSaturationPluginAudioProcessor::isRamping() const noexcept
+{
+    return inputSmoother.isSmoothing() || mixSmoother.isSmoothing() || outputSmoother.isSmoothing();
+}
+
+float RumblethVocalSaturationPluginAudioProcessor::processRampingSample (float x) noexcept
+{
+    const auto preDriveDb = inputSmoother.getNextValue() * preDriveTimes / preDriveOver;
+    const auto shaped = rumbleth::asymmetricSaturate (x * preDriveGain (preDriveDb));
+    const auto postGain = postDriveGain (inputSmoother.getNextValue());
+    const auto dry = static_cast<double> (x) * (1.0 - static_cast<double> (mixSmoother.getNextValue()));
+    const auto wetShare = mixSmoother.getNextValue();
+    const auto outGain = static_cast<double> (outputGain (outputSmoother.getNextValue()));
+    const auto wet = rumbleth::rationalTanh (static_cast<double> (shaped * postGain) * secondShaperInputGain);
+    return static_cast<float> (((dry + static_cast<double> (wet * wetShare)) * makeUpGain) * outGain);
+}
+
+void RumblethVocalSaturationPluginAudioProcessor::processSettled (float* samples, int numSamples) noexcept
+{
+    const auto drive = inputSmoother.getTargetValue();
+    const auto preGain = preDriveGain (drive * preDriveTimes / preDriveOver);
+    const auto postGain = postDriveGain (drive);
+    const auto wetShare = mixSmoother.getTargetValue();
+    const auto dryShare = 1.0 - static_cast<double> (wetShare);
+    const auto outGain = static_cast<double> (outputGain (outputSmoother.getTargetValue()));
+
+    // The first shaper's library calls go one sample at a time; the rest of
+    // the path runs over the whole piece in a loop the compiler vectorises.
+    float shaped[settledPieceSize];
+
+    for (int start = 0; start < numSamples; start += settledPieceSize)
+    {
+        const auto length = std::min (settledPieceSize, numSamples - start);
+        auto* x = samples + start;
+
+        for (int n = 0; n < length; ++n)
+            shaped[n] = rumbleth::asymmetricSaturate (x[n] * preGain);
+
+        for (int n = 0; n < length; ++n)
         {
-            const auto x = samples[n];
-
-            const auto preDriveDb = inputSmoother.getNextValue() * preDriveTimes / preDriveOver;
-            const auto shaped = rumbleth::asymmetricSaturate (x * tarnwell::decibelGain (preDriveDb));
-            const auto postGain = tarnwell::decibelGain (inputSmoother.getNextValue());
-
-            const auto dry = static_cast<double> (x) * (1.0 - static_cast<double> (mixSmoother.getNextValue()));
-            const auto wetShare = mixSmoother.getNextValue();
-            const auto outGain = static_cast<double> (tarnwell::decibelGain (outputSmoother.getNextValue()));
-
-            const auto wet = rumbleth::rationalTanh (static_cast<double> (shaped * postGain) * secondShaperInputGain);
-            samples[n] = static_cast<float> (((dry + static_cast<double> (wet * wetShare)) * makeUpGain) * outGain);
+            const auto dry = static_cast<double> (x[n]) * dryShare;
+            const auto wet = rumbleth::rationalTanh (static_cast<double> (shaped[n] * postGain) * secondShaperInputGain);
+            x[n] = static_cast<float> (((dry + static_cast<double> (wet * wetShare)) * makeUpGain) * outGain);
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/ProcessorShell.h"
+#include "shell/DecibelGain.h"
 #include "shell/LinearSmoother.h"
 #include "shell/SmootherTarget.h"
 
@@ -42,8 +43,17 @@ public:
     float sampleRate = 44100.0f;
 
 private:
+    // Settled samples are shaped in pieces of this many, on the stack.
+    static constexpr int settledPieceSize = 256;
+
     void updateTargets() noexcept;
     void applyTargets() noexcept;
+    bool isRamping() const noexcept;
+    // One sample with every smoother stepped where its value is used.
+    float processRampingSample (float x) noexcept;
+    // A run of samples with no ramp under way: every step of every smoother
+    // returns its target, so the gains hold for the whole run.
+    void processSettled (float* samples, int numSamples) noexcept;
 
     // Found once: parameterChanged may run on any thread, often.
     const std::atomic<float>& inputValue;
@@ -52,6 +62,9 @@ private:
 
     // Set on the thread that changed a parameter, applied on the audio thread.
     tarnwell::SmootherTarget inputTarget, mixTarget, outputTarget;
+
+    // The three gains, computed again only when their level in dB changes.
+    tarnwell::CachedDecibelGain preDriveGain, postDriveGain, outputGain;
 
     tarnwell::ParameterListenerScope parameterListeners { treeState, *this };
 
