@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 
 namespace grainwick
 {
@@ -85,10 +87,22 @@ public:
         for (int channel = 0; channel < numChannels; ++channel)
         {
             auto* samples = buffer.getWritePointer (channel);
+            int i = 0;
 
-            for (int i = 0; i < numSamples; ++i)
+            // While a ramp runs every sample steps the smoothers; once all
+            // three have settled each returns its target, so the gains
+            // are the same for every remaining sample.
+            for (; i < numSamples && isRamping(); ++i)
                 samples[i] = processSample (samples[i]);
+
+            if (i < numSamples)
+                processSettled (settledGains(), samples + i, numSamples - i);
         }
+    }
+
+    bool isRamping() const noexcept
+    {
+        return volumeSmoother.isSmoothing() || mixSmoother.isSmoothing() || bitDepthSmoother.isSmoothing();
     }
 
     // One sample: volume steps once, mix three times, bit depth twice.
@@ -108,9 +122,12 @@ public:
         const auto trimmed = static_cast<double> (static_cast<float> (static_cast<double> (driven) * trim));
         const auto crushed = static_cast<float> (truncateTowardZero (trimmed * up) / down);
 
-        return static_cast<float> (static_cast<double> (wetMix) / 100.0 * static_cast<double> (crushed)
-                                   + static_cast<double> (x) * (static_cast<double> (dryMix) / -100.0 + 1.0));
+        return static_cast<float> (wetShare (wetMix) * static_cast<double> (crushed)
+                                   + static_cast<double> (x) * dryShare (dryMix));
     }
+
+    static double wetShare (float mixPercent) noexcept { return static_cast<double> (mixPercent) / 100.0; }
+    static double dryShare (float mixPercent) noexcept { return static_cast<double> (mixPercent) / -100.0 + 1.0; }
 
     // 1 at mix 0 down to -0.25 dB (about 0.97163) at mix 100.
     static double mixTrim (float mixPercent) noexcept
@@ -143,6 +160,72 @@ public:
     }
 
 private:
+    // Everything processSample derives from the smoothers' values, for
+    // values that hold still.
+    struct Gains
+    {
+        float drive;
+        double trim, up, down, wet, dry;
+    };
+
+    // Computed again only when a target has changed (compared bit for bit,
+    // so that -0 and +0 are told apart as the arithmetic does).
+    const Gains& settledGains() noexcept
+    {
+        const Settings now { volumeSmoother.getTargetValue(), mixSmoother.getTargetValue(),
+                             bitDepthSmoother.getTargetValue() };
+
+        if (! settledFor || std::memcmp (&now, &*settledFor, sizeof now) != 0)
+        {
+            const auto level = levelCount (now.bitDepthPercent);
+            settled = { tarnwell::decibelGain (now.volumeDb), mixTrim (now.mixPercent), level, level,
+                        wetShare (now.mixPercent), dryShare (now.mixPercent) };
+            settledFor = now;
+        }
+
+        return settled;
+    }
+
+    // processSample for settled smoothers. The arctangents go first, a
+    // chunk at a time, so that the arithmetic after them runs as one
+    // straight loop over the chunk.
+    static void processSettled (const Gains& gains, float* samples, int numSamples) noexcept
+    {
+        constexpr int chunkSize = 64;
+        float driven[chunkSize];
+
+        for (int start = 0; start < numSamples; start += chunkSize)
+        {
+            auto* chunk = samples + start;
+            const auto length = std::min (chunkSize, numSamples - start);
+
+            // A NaN (from a NaN input) would truncate to 0, and so does a
+            // driven 0: replacing it here leaves the loop below free of
+            // branches, so that it vectorises.
+            for (int i = 0; i < length; ++i)
+            {
+                const auto value = arctangentDrive (gains.drive, chunk[i]);
+                driven[i] = std::isnan (value) ? 0.0f : value;
+            }
+
+            for (int i = 0; i < length; ++i)
+            {
+                const auto trimmed = static_cast<double> (static_cast<float> (static_cast<double> (driven[i]) * gains.trim));
+                const auto level = static_cast<double> (static_cast<std::int32_t> (trimmed * gains.up));
+                const auto crushed = static_cast<float> (level / gains.down);
+                chunk[i] = static_cast<float> (gains.wet * static_cast<double> (crushed) + static_cast<double> (chunk[i]) * gains.dry);
+            }
+        }
+    }
+
+    struct Settings
+    {
+        float volumeDb, mixPercent, bitDepthPercent;
+    };
+
+    Gains settled {};
+    std::optional<Settings> settledFor;
+
     void applyTargets() noexcept
     {
         bitDepthTarget.applyTo (bitDepthSmoother);
