@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 
 namespace grainwick
 {
@@ -108,15 +107,15 @@ public:
     // One sample: volume steps once, mix three times, bit depth twice.
     float processSample (float x) noexcept
     {
-        const auto drive = tarnwell::decibelGain (volumeSmoother.getNextValue());
-        const auto trim = mixTrim (mixSmoother.getNextValue());
+        const auto drive = driveGain (volumeSmoother.getNextValue());
+        const auto trim = trimGain (mixSmoother.getNextValue());
         const auto upBitDepth = bitDepthSmoother.getNextValue();
         const auto downBitDepth = bitDepthSmoother.getNextValue();
         const auto dryMix = mixSmoother.getNextValue();
         const auto wetMix = mixSmoother.getNextValue();
 
-        const auto up = levelCount (upBitDepth);
-        const auto down = levelCount (downBitDepth);
+        const auto up = upLevels (upBitDepth);
+        const auto down = downLevels (downBitDepth);
 
         const auto driven = arctangentDrive (drive, x);
         const auto trimmed = static_cast<double> (static_cast<float> (static_cast<double> (driven) * trim));
@@ -168,22 +167,14 @@ private:
         double trim, up, down, wet, dry;
     };
 
-    // Computed again only when a target has changed (compared bit for bit,
-    // so that -0 and +0 are told apart as the arithmetic does).
-    const Gains& settledGains() noexcept
+    // With every smoother settled each returns its target.
+    Gains settledGains() noexcept
     {
-        const Settings now { volumeSmoother.getTargetValue(), mixSmoother.getTargetValue(),
-                             bitDepthSmoother.getTargetValue() };
+        const auto bitDepth = bitDepthSmoother.getTargetValue();
+        const auto mix = mixSmoother.getTargetValue();
 
-        if (! settledFor || std::memcmp (&now, &*settledFor, sizeof now) != 0)
-        {
-            const auto level = levelCount (now.bitDepthPercent);
-            settled = { tarnwell::decibelGain (now.volumeDb), mixTrim (now.mixPercent), level, level,
-                        wetShare (now.mixPercent), dryShare (now.mixPercent) };
-            settledFor = now;
-        }
-
-        return settled;
+        return { driveGain (volumeSmoother.getTargetValue()), trimGain (mix), upLevels (bitDepth), downLevels (bitDepth),
+                 wetShare (mix), dryShare (mix) };
     }
 
     // processSample for settled smoothers. The arctangents go first, a
@@ -218,13 +209,36 @@ private:
         }
     }
 
-    struct Settings
+    // The last result of one of the powers above, computed again only for
+    // a new value (compared bit for bit): a smoother that is not ramping
+    // costs no power at all, while another one ramps.
+    template <auto function>
+    class LastResult
     {
-        float volumeDb, mixPercent, bitDepthPercent;
+    public:
+        using Result = decltype (function (0.0f));
+
+        Result operator() (float value) noexcept
+        {
+            if (! known || std::memcmp (&value, &lastValue, sizeof value) != 0)
+            {
+                lastValue = value;
+                lastResult = function (value);
+                known = true;
+            }
+
+            return lastResult;
+        }
+
+    private:
+        bool known = false;
+        float lastValue = 0.0f;
+        Result lastResult {};
     };
 
-    Gains settled {};
-    std::optional<Settings> settledFor;
+    LastResult<tarnwell::decibelGain<float>> driveGain;
+    LastResult<mixTrim> trimGain;
+    LastResult<levelCount> upLevels, downLevels;
 
     void applyTargets() noexcept
     {
