@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace grainwick
 {
@@ -85,32 +86,47 @@ public:
         for (int channel = 0; channel < numChannels; ++channel)
         {
             auto* samples = buffer.getWritePointer (channel);
+            int i = 0;
 
-            for (int i = 0; i < numSamples; ++i)
+            // While a ramp runs every sample steps the smoothers; once all
+            // three have settled each returns its target, so the gains
+            // are the same for every remaining sample.
+            for (; i < numSamples && isRamping(); ++i)
                 samples[i] = processSample (samples[i]);
+
+            if (i < numSamples)
+                processSettled (settledGains(), samples + i, numSamples - i);
         }
+    }
+
+    bool isRamping() const noexcept
+    {
+        return volumeSmoother.isSmoothing() || mixSmoother.isSmoothing() || bitDepthSmoother.isSmoothing();
     }
 
     // One sample: volume steps once, mix three times, bit depth twice.
     float processSample (float x) noexcept
     {
-        const auto drive = tarnwell::decibelGain (volumeSmoother.getNextValue());
-        const auto trim = mixTrim (mixSmoother.getNextValue());
+        const auto drive = driveGain (volumeSmoother.getNextValue());
+        const auto trim = trimGain (mixSmoother.getNextValue());
         const auto upBitDepth = bitDepthSmoother.getNextValue();
         const auto downBitDepth = bitDepthSmoother.getNextValue();
         const auto dryMix = mixSmoother.getNextValue();
         const auto wetMix = mixSmoother.getNextValue();
 
-        const auto up = levelCount (upBitDepth);
-        const auto down = levelCount (downBitDepth);
+        const auto up = upLevels (upBitDepth);
+        const auto down = downLevels (downBitDepth);
 
         const auto driven = arctangentDrive (drive, x);
         const auto trimmed = static_cast<double> (static_cast<float> (static_cast<double> (driven) * trim));
         const auto crushed = static_cast<float> (truncateTowardZero (trimmed * up) / down);
 
-        return static_cast<float> (static_cast<double> (wetMix) / 100.0 * static_cast<double> (crushed)
-                                   + static_cast<double> (x) * (static_cast<double> (dryMix) / -100.0 + 1.0));
+        return static_cast<float> (wetShare (wetMix) * static_cast<double> (crushed)
+                                   + static_cast<double> (x) * dryShare (dryMix));
     }
+
+    static double wetShare (float mixPercent) noexcept { return static_cast<double> (mixPercent) / 100.0; }
+    static double dryShare (float mixPercent) noexcept { return static_cast<double> (mixPercent) / -100.0 + 1.0; }
 
     // 1 at mix 0 down to -0.25 dB (about 0.97163) at mix 100.
     static double mixTrim (float mixPercent) noexcept
@@ -143,6 +159,87 @@ public:
     }
 
 private:
+    // Everything processSample derives from the smoothers' values, for
+    // values that hold still.
+    struct Gains
+    {
+        float drive;
+        double trim, up, down, wet, dry;
+    };
+
+    // With every smoother settled each returns its target.
+    Gains settledGains() noexcept
+    {
+        const auto bitDepth = bitDepthSmoother.getTargetValue();
+        const auto mix = mixSmoother.getTargetValue();
+
+        return { driveGain (volumeSmoother.getTargetValue()), trimGain (mix), upLevels (bitDepth), downLevels (bitDepth),
+                 wetShare (mix), dryShare (mix) };
+    }
+
+    // processSample for settled smoothers. The arctangents go first, a
+    // chunk at a time, so that the arithmetic after them runs as one
+    // straight loop over the chunk.
+    static void processSettled (const Gains& gains, float* samples, int numSamples) noexcept
+    {
+        constexpr int chunkSize = 64;
+        float driven[chunkSize];
+
+        for (int start = 0; start < numSamples; start += chunkSize)
+        {
+            auto* chunk = samples + start;
+            const auto length = std::min (chunkSize, numSamples - start);
+
+            // A NaN (from a NaN input) would truncate to 0, and so does a
+            // driven 0: replacing it here leaves the loop below free of
+            // branches, so that it vectorises.
+            for (int i = 0; i < length; ++i)
+            {
+                const auto value = arctangentDrive (gains.drive, chunk[i]);
+                driven[i] = std::isnan (value) ? 0.0f : value;
+            }
+
+            for (int i = 0; i < length; ++i)
+            {
+                const auto trimmed = static_cast<double> (static_cast<float> (static_cast<double> (driven[i]) * gains.trim));
+                const auto level = static_cast<double> (static_cast<std::int32_t> (trimmed * gains.up));
+                const auto crushed = static_cast<float> (level / gains.down);
+                chunk[i] = static_cast<float> (gains.wet * static_cast<double> (crushed) + static_cast<double> (chunk[i]) * gains.dry);
+            }
+        }
+    }
+
+    // The last result of one of the powers above, computed again only for
+    // a new value (compared bit for bit): a smoother that is not ramping
+    // costs no power at all, while another one ramps.
+    template <auto function>
+    class LastResult
+    {
+    public:
+        using Result = decltype (function (0.0f));
+
+        Result operator() (float value) noexcept
+        {
+            if (! known || std::memcmp (&value, &lastValue, sizeof value) != 0)
+            {
+                lastValue = value;
+                lastResult = function (value);
+                known = true;
+            }
+
+            return lastResult;
+        }
+
+    private:
+        bool known = false;
+        float lastValue = 0.0f;
+        Result lastResult {};
+    };
+
+    LastResult<tarnwell::decibelGain<float>> driveGain;
+    LastResult<mixTrim> trimGain;
+    LastResult<levelCount> upLevels, downLevels;
+
     void applyTargets() noexcept
     {
         bitDepthTarget.applyTo (bitDepthSmoother);
