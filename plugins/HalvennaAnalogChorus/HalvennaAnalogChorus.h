@@ -106,24 +106,16 @@ public:
         chorus.process (wetCopy, numChannels, nonFinite);
 
         // Even and odd channels run side by side, each pair in one pass, so the
-        // two filters' recursions overlap; a filter shared by channels 0, 2 ...
-        // still takes them in order.
+        // two filters' recursions overlap with each other and with the tanh
+        // calls; a filter shared by channels 0, 2 ... still takes them in order.
         for (int channel = 0; channel < numChannels; channel += 2)
         {
             auto* even = wetCopy.getWritePointer (channel);
 
             if (channel + 1 < numChannels)
-                lowPassPair (even, wetCopy.getWritePointer (channel + 1), numSamples);
+                colourPair (even, wetCopy.getWritePointer (channel + 1), numSamples);
             else
-                lowPassEven (even, numSamples);
-        }
-
-        for (int channel = 0; channel < numChannels; ++channel)
-        {
-            auto* wet = wetCopy.getWritePointer (channel);
-
-            for (int i = 0; i < numSamples; ++i)
-                wet[i] = std::tanh (wet[i] + wetShaperSquareAmount * wet[i] * wet[i]);
+                colourEven (even, numSamples);
         }
 
         // What went into the chorus's delay line or came out of the low-passes
@@ -176,18 +168,26 @@ private:
         oddState = {};
     }
 
-    // Locals (the runs, the watch) stay in registers through the loops.
-    void lowPassPair (SampleType* even, SampleType* odd, int numSamples) noexcept
+    // The wet colouring of one sample already low-passed: the asymmetric tanh.
+    static SampleType shape (SampleType y) noexcept
+    {
+        return std::tanh (y + wetShaperSquareAmount * y * y);
+    }
+
+    // Low-pass, watch, shape: for a pair of channels, or an even channel alone.
+    void colourPair (SampleType* even, SampleType* odd, int numSamples) noexcept
     {
         LowPassRun evenRun (evenLowPass, evenState), oddRun (oddLowPass, oddState);
         auto watch = nonFinite;
 
         for (int i = 0; i < numSamples; ++i)
         {
-            even[i] = evenRun.process (even[i]);
-            odd[i] = oddRun.process (odd[i]);
-            watch.watch (even[i]);
-            watch.watch (odd[i]);
+            const auto evenLow = evenRun.process (even[i]);
+            const auto oddLow = oddRun.process (odd[i]);
+            watch.watch (evenLow);
+            watch.watch (oddLow);
+            even[i] = shape (evenLow);
+            odd[i] = shape (oddLow);
         }
 
         evenState = evenRun.state();
@@ -195,15 +195,16 @@ private:
         nonFinite = watch;
     }
 
-    void lowPassEven (SampleType* even, int numSamples) noexcept
+    void colourEven (SampleType* even, int numSamples) noexcept
     {
         LowPassRun run (evenLowPass, evenState);
         auto watch = nonFinite;
 
         for (int i = 0; i < numSamples; ++i)
         {
-            even[i] = run.process (even[i]);
-            watch.watch (even[i]);
+            const auto low = run.process (even[i]);
+            watch.watch (low);
+            even[i] = shape (low);
         }
 
         evenState = run.state();
