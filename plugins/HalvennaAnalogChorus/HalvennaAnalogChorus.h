@@ -34,8 +34,8 @@ public:
     std::atomic<SampleType> feedbackPercent { static_cast<SampleType> (0) };
     std::atomic<SampleType> inputGainDb { static_cast<SampleType> (0) };
     std::atomic<SampleType> outputGainDb { static_cast<SampleType> (0) };
-    // The two low-pass designs. The block loop runs them inline on these
-    // coefficients, with their state in evenState and oddState.
+    // The two low-pass designs. The block loop runs the filters inline on
+    // these coefficients, with their state in evenState and oddState.
     juce::dsp::IIR::Filter<SampleType> evenLowPass;
     juce::dsp::IIR::Filter<SampleType> oddLowPass;
     ModulatedChorus<SampleType> chorus;
@@ -93,9 +93,8 @@ public:
         auto& wetCopy = frame.wet();
         const auto numSamples = wetCopy.getNumSamples();
 
-        // The low-pass design depends on the sample rate alone: it was made in
-        // prepare and is the same for every block.
-
+        // The low-pass design depends on the sample rate alone: it is made in
+        // prepare, not again for every block.
         chorus.setRate (rateHz.load (std::memory_order_relaxed));
         chorus.setDepth (depthPercent.load (std::memory_order_relaxed) / static_cast<SampleType> (100));
         chorus.setCentreDelay (delayMs.load (std::memory_order_relaxed));
