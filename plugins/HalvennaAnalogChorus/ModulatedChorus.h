@@ -4,16 +4,17 @@
 
 #include "shell/NonFiniteWatch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 // JUCE's chorus (juce::dsp::Chorus), computed sample for sample the same way,
-// with the same settings, glides and start values, but in two tight loops:
-// the sine LFO and the delay time it gives are worked out once per sample for
-// all channels, then each channel runs its delay line, feedback and the
-// chorus's own dry/wet blend in one pass. The delay line, LFO and blender are
-// inlined here, so no sample goes through a call into the library, a
-// std::function or an integer division.
+// with the same settings, glides and start values, but in tight loops: the
+// sine LFO and the delay time it gives are worked out once per sample for all
+// channels, then each channel runs its delay line, feedback and the chorus's
+// own dry/wet blend in one pass. The delay line, LFO and blender are inlined
+// here, so no sample goes through a call into the library, a std::function
+// or an integer division.
 template <typename SampleType>
 class ModulatedChorus
 {
