@@ -65,7 +65,7 @@ public:
         sampleRate = spec.sampleRate;
 
         const auto maxPossibleDelay = std::ceil ((maximumDelayModulation * maxDepth * oscVolumeMultiplier + maxCentreDelayMs)
-                                                 * sampleRate / 1000.0);
+                                                 * sampleRate / millisecondsPerSecond);
         lineLength = juce::jmax (4, static_cast<int> (maxPossibleDelay) + 1);
         lines.setSize (static_cast<int> (spec.numChannels), 2 * lineLength, false, false, true);
         linePositions.assign (spec.numChannels, 0);
@@ -104,10 +104,10 @@ public:
         lfoGlideFrom (lfoSampleRate);
         resetBlend();
 
-        oscVolume.reset (sampleRate, 0.05);
+        oscVolume.reset (sampleRate, glideSeconds);
 
         for (auto& volume : feedbackVolume)
-            volume.reset (sampleRate, 0.05);
+            volume.reset (sampleRate, glideSeconds);
     }
 
     // audio thread: the first `numChannels` channels of the buffer, in place;
@@ -162,7 +162,7 @@ private:
             const auto modulation = lfoSine[(size_t) i] * depthGain[(size_t) i];
             const auto delayMs = juce::jmax (static_cast<SampleType> (1), maximumDelayModulation * modulation + centre);
             const auto delayInSamples = juce::jlimit (static_cast<SampleType> (0), longestDelay,
-                                                      static_cast<SampleType> (delayMs * rateHz / 1000.0));
+                                                      static_cast<SampleType> (delayMs * rateHz / millisecondsPerSecond));
 
             // Never negative here, so truncation is the floor.
             const auto whole = static_cast<int> (delayInSamples);
@@ -238,8 +238,8 @@ private:
 
     void resetBlend()
     {
-        dryVolume.reset (blendSampleRate, 0.05);
-        wetVolume.reset (blendSampleRate, 0.05);
+        dryVolume.reset (blendSampleRate, glideSeconds);
+        wetVolume.reset (blendSampleRate, glideSeconds);
     }
 
     void lfoGlideFrom (SampleType lfoRate)
@@ -247,12 +247,12 @@ private:
         lfoPhase.reset();
 
         if (lfoRate > 0)
-            lfoFrequency.reset (lfoRate, 0.05);
+            lfoFrequency.reset (lfoRate, glideSeconds);
     }
 
     // The LFO: a sine of a phase that runs from -pi to pi.
     juce::dsp::Phase<SampleType> lfoPhase;
-    Smoothed lfoFrequency { static_cast<SampleType> (440) };
+    Smoothed lfoFrequency { lfoStartHz };
     SampleType lfoSampleRate = static_cast<SampleType> (48000);
 
     // One delay line per channel; all are written and read at the same
@@ -275,9 +275,14 @@ private:
     std::vector<int> delayWhole;
     std::vector<SampleType> lfoHz, lfoSine, depthGain, delayFraction, wetGain, dryGain, feedbackGain;
 
+    // JUCE's chorus's start values and limits.
     double sampleRate = 44100.0;
     SampleType rate = 1, depth = static_cast<SampleType> (0.25), feedback = 0, mix = static_cast<SampleType> (0.5),
                centreDelay = 7;
+
+    // JUCE's glide time for every setting, and its oscillator's start frequency.
+    static constexpr double glideSeconds = 0.05, millisecondsPerSecond = 1000.0;
+    static constexpr SampleType lfoStartHz = 440;
 
     static constexpr SampleType maxDepth = 1, maxCentreDelayMs = 100, oscVolumeMultiplier = static_cast<SampleType> (0.5),
                                 maximumDelayModulation = 20;
