@@ -2,9 +2,11 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include "ModulatedChorus.h"
 #include "shell/DryWetFrame.h"
 #include "shell/NonFiniteWatch.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -32,9 +34,11 @@ public:
     std::atomic<SampleType> feedbackPercent { static_cast<SampleType> (0) };
     std::atomic<SampleType> inputGainDb { static_cast<SampleType> (0) };
     std::atomic<SampleType> outputGainDb { static_cast<SampleType> (0) };
+    // The two low-pass designs. The block loop runs the filters inline on
+    // these coefficients, with their state in evenState and oddState.
     juce::dsp::IIR::Filter<SampleType> evenLowPass;
     juce::dsp::IIR::Filter<SampleType> oddLowPass;
-    juce::dsp::Chorus<SampleType> chorus;
+    ModulatedChorus<SampleType> chorus;
 
     void prepare (double newSampleRate, int maximumBlockSize, int numChannels)
     {
@@ -59,6 +63,7 @@ public:
         // their state now keeps that allocation off the audio thread.
         evenLowPass.reset();
         oddLowPass.reset();
+        resetLowPassStates();
     }
 
     // Writes new low-pass coefficients into the filters' existing storage;
@@ -88,31 +93,28 @@ public:
         auto& wetCopy = frame.wet();
         const auto numSamples = wetCopy.getNumSamples();
 
-        _updateEQCurves();
-
+        // The low-pass design depends on the sample rate alone: it is made in
+        // prepare, not again for every block.
         chorus.setRate (rateHz.load (std::memory_order_relaxed));
         chorus.setDepth (depthPercent.load (std::memory_order_relaxed) / static_cast<SampleType> (100));
         chorus.setCentreDelay (delayMs.load (std::memory_order_relaxed));
         chorus.setFeedback (feedbackPercent.load (std::memory_order_relaxed) / static_cast<SampleType> (100));
         chorus.setMix (static_cast<SampleType> (1));
 
-        for (int channel = 0; channel < numChannels; ++channel)
-            nonFinite.watch (wetCopy.getReadPointer (channel), numSamples);
+        // The chorus shows every sample that enters its delay lines to the watch.
+        chorus.process (wetCopy, numChannels, nonFinite);
 
-        juce::dsp::AudioBlock<SampleType> wetBlock (wetCopy);
-        chorus.process (juce::dsp::ProcessContextReplacing<SampleType> (wetBlock));
-
-        for (int channel = 0; channel < numChannels; ++channel)
+        // Even and odd channels run side by side, each pair in one pass, so the
+        // two filters' recursions overlap with each other and with the tanh
+        // calls; a filter shared by channels 0, 2 ... still takes them in order.
+        for (int channel = 0; channel < numChannels; channel += 2)
         {
-            auto& lowPass = (channel % 2 == 0) ? evenLowPass : oddLowPass;
-            auto* wet = wetCopy.getWritePointer (channel);
+            auto* even = wetCopy.getWritePointer (channel);
 
-            for (int i = 0; i < numSamples; ++i)
-            {
-                const auto y = lowPass.processSample (wet[i]);
-                nonFinite.watch (y);
-                wet[i] = std::tanh (y + wetShaperSquareAmount * y * y);
-            }
+            if (channel + 1 < numChannels)
+                colourPair (even, wetCopy.getWritePointer (channel + 1), numSamples);
+            else
+                colourEven (even, numSamples);
         }
 
         // What went into the chorus's delay line or came out of the low-passes
@@ -122,12 +124,93 @@ public:
             chorus.reset();
             evenLowPass.reset();
             oddLowPass.reset();
+            resetLowPassStates();
         }
 
         frame.finish (buffer, mixPercent, outputGainDb);
     }
 
 private:
+    // The two state values of a second-order IIR filter.
+    struct LowPassState
+    {
+        SampleType s1 = 0, s2 = 0;
+    };
+
+    // One second-order IIR filter run as juce::dsp::IIR::Filter's
+    // processSample runs it, on a copy of the filter's five coefficients.
+    struct LowPassRun
+    {
+        SampleType c[5];
+        SampleType s1, s2;
+
+        LowPassRun (const juce::dsp::IIR::Filter<SampleType>& filter, const LowPassState& state) noexcept
+            : s1 (state.s1), s2 (state.s2)
+        {
+            std::copy_n (filter.coefficients->getRawCoefficients(), 5, c);
+        }
+
+        SampleType process (SampleType sample) noexcept
+        {
+            const auto output = (c[0] * sample) + s1;
+            s1 = (c[1] * sample) - (c[3] * output) + s2;
+            s2 = (c[2] * sample) - (c[4] * output);
+            return output;
+        }
+
+        LowPassState state() const noexcept { return { s1, s2 }; }
+    };
+
+    void resetLowPassStates() noexcept
+    {
+        evenState = {};
+        oddState = {};
+    }
+
+    // The wet colouring of one sample already low-passed: the asymmetric tanh.
+    static SampleType shape (SampleType y) noexcept
+    {
+        return std::tanh (y + wetShaperSquareAmount * y * y);
+    }
+
+    // Low-pass, watch, shape: for a pair of channels, or an even channel alone.
+    void colourPair (SampleType* even, SampleType* odd, int numSamples) noexcept
+    {
+        LowPassRun evenRun (evenLowPass, evenState), oddRun (oddLowPass, oddState);
+        auto watch = nonFinite;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto evenLow = evenRun.process (even[i]);
+            const auto oddLow = oddRun.process (odd[i]);
+            watch.watch (evenLow);
+            watch.watch (oddLow);
+            even[i] = shape (evenLow);
+            odd[i] = shape (oddLow);
+        }
+
+        evenState = evenRun.state();
+        oddState = oddRun.state();
+        nonFinite = watch;
+    }
+
+    void colourEven (SampleType* even, int numSamples) noexcept
+    {
+        LowPassRun run (evenLowPass, evenState);
+        auto watch = nonFinite;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto low = run.process (even[i]);
+            watch.watch (low);
+            even[i] = shape (low);
+        }
+
+        evenState = run.state();
+        nonFinite = watch;
+    }
+
+    LowPassState evenState, oddState;
     tarnwell::DryWetFrame<SampleType> frame;
     tarnwell::NonFiniteWatch<SampleType> nonFinite;
 };
