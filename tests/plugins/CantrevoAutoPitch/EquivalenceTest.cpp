@@ -505,6 +505,20 @@ TEST (CantrevoPitchEquivalence, noiseTinySignalsAndNonFiniteInput)
     }
 }
 
+// A quiet tone with a single loud sample every 4103 samples: detections run
+// exactly while one of them is inside the ring, and the checks meet its
+// leaving at every phase of their 20-sample rhythm.
+TEST (CantrevoPitchEquivalence, loudSamplesLeavingTheRing)
+{
+    juce::AudioBuffer<float> input (1, 30 * 4103);
+
+    for (int i = 0; i < input.getNumSamples(); ++i)
+        input.setSample (0, i, (i % 4103 == 100 ? 0.3f : 0.1f) * (float) std::sin (0.06 * i));
+
+    for (const auto blockSize : { 1, 333 })
+        expectSameAsReference (input, 48000.0, blockSize);
+}
+
 // The processor at its defaults on the benchmark's kind of signal: a steady
 // 220 Hz tone with quiet noise, both channels different.
 TEST (CantrevoPitchEquivalence, processorAtDefaultsMatchesThePerSampleForm)
