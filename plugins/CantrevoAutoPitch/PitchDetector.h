@@ -49,6 +49,8 @@ public:
     const std::vector<float>& getCorrelation() const noexcept { return correlation; }
 
 private:
+    static bool isLocalMaximum (const float* r, int lag) noexcept { return r[lag] > r[lag - 1] && r[lag] >= r[lag + 1]; }
+
     RealFFT transform;
     std::vector<float> frame, spectrumReal, spectrumImag, correlation;
     std::vector<int> positions;
