@@ -4,10 +4,7 @@
 #include <limits>
 
 PitchDetector::PitchDetector()
-    : frame ((size_t) fftSize, 0.0f),
-      spectrumReal ((size_t) numBins, 0.0f),
-      spectrumImag ((size_t) numBins, 0.0f),
-      correlation ((size_t) fftSize, 0.0f),
+    : correlation ((size_t) fftSize, 0.0f),
       positions ((size_t) fftSize, 0),
       estimateX ((size_t) fftSize, 0.0f),
       estimateY ((size_t) fftSize, 0.0f)
@@ -17,22 +14,10 @@ PitchDetector::PitchDetector()
 
 float PitchDetector::detect (const float* frameSamples, float analysisRate) noexcept
 {
-    // The second half of the frame stays zero: the padding that keeps the
-    // circular correlation linear.
-    std::copy (frameSamples, frameSamples + frameSize, frame.begin());
-
+    // Zero-padded to twice its length, which keeps the circular correlation
+    // linear.
     transform.init ((size_t) fftSize);
-    transform.fft (frame.data(), spectrumReal.data(), spectrumImag.data());
-
-    for (int k = 0; k < numBins; ++k)
-    {
-        const auto re = spectrumReal[(size_t) k];
-        const auto im = spectrumImag[(size_t) k];
-        spectrumReal[(size_t) k] = re * re + im * im;
-        spectrumImag[(size_t) k] = 0.0f;
-    }
-
-    transform.ifft (correlation.data(), spectrumReal.data(), spectrumImag.data());
+    transform.autocorrelate (frameSamples, (size_t) frameSize, correlation.data());
 
     const auto count = pickPeaks (correlation.data(), fftSize, positions.data());
     const auto period = periodFromPeaks (correlation.data(), positions.data(), count, estimateX.data(), estimateY.data());
