@@ -327,6 +327,7 @@ private:
     const NoteFrequencies noteFrequencyTable;
     std::array<float, numPitchClasses * octaveSteps> allowedFrequencies {};
     int numAllowedFrequencies = 0;
+    unsigned int allowedClasses = 0; // bit c set: pitch class c is in the list
     PitchDetector detector;
 
     void resetFilters() noexcept
@@ -337,6 +338,11 @@ private:
 
     void applyRampReset() noexcept
     {
+        // Most blocks have no reset waiting: a plain load tells, without the
+        // exchange.
+        if (pendingSmoothPercent.load (std::memory_order_relaxed) < 0.0f)
+            return;
+
         const auto smooth = pendingSmoothPercent.exchange (-1.0f, std::memory_order_acquire);
 
         if (smooth < 0.0f)
@@ -349,12 +355,25 @@ private:
 
     void buildAllowedFrequencies() noexcept
     {
+        // The list depends only on which pitch classes are enabled: it is
+        // built again only when that changes.
+        auto enabledClasses = 0u;
+
+        for (int c = 0; c < numPitchClasses; ++c)
+            if (noteFlags[(size_t) c].load (std::memory_order_relaxed) > 0.5f)
+                enabledClasses |= 1u << c;
+
+        if (enabledClasses == allowedClasses)
+            return;
+
+        allowedClasses = enabledClasses;
+
         // Pitch classes in order and each one's octaves ascending: sorted
         // afterwards, as the octaves of different classes interleave.
         numAllowedFrequencies = 0;
 
         for (int c = 0; c < numPitchClasses; ++c)
-            if (noteFlags[(size_t) c].load (std::memory_order_relaxed) > 0.5f)
+            if ((enabledClasses & (1u << c)) != 0)
                 for (auto frequency : noteFrequencyTable[(size_t) c])
                     allowedFrequencies[(size_t) numAllowedFrequencies++] = frequency;
 
