@@ -48,7 +48,10 @@ public:
     const std::vector<float>& getCorrelation() const noexcept { return correlation; }
 
 private:
-    static bool isLocalMaximum (const float* r, int lag) noexcept { return r[lag] > r[lag - 1] && r[lag] >= r[lag + 1]; }
+    static bool isLocalMaximum (const float* r, int lag) noexcept
+    {
+        return r[lag] > r[lag - 1] && r[lag] >= r[lag + 1];
+    }
 
     RealFFT transform;
     std::vector<float> correlation;

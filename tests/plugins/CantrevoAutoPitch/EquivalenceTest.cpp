@@ -534,15 +534,21 @@ TEST (CantrevoPitchEquivalence, processorAtDefaultsMatchesThePerSampleForm)
         auto input = makeNoise (2, 48000, 12, 0.05f);
 
         for (int c = 0; c < 2; ++c)
+        {
             for (int i = 0; i < input.getNumSamples(); ++i)
-                input.setSample (c, i, input.getSample (c, i) + 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 220.0 * i / 48000.0 + 0.5 * c));
+            {
+                const auto phase = 2.0 * juce::MathConstants<double>::pi * 220.0 * i / 48000.0 + 0.5 * c;
+                input.setSample (c, i, input.getSample (c, i) + 0.5f * (float) std::sin (phase));
+            }
+        }
 
         auto expected = input;
         runner.process (input);
 
         for (int start = 0; start < expected.getNumSamples(); start += blockSize)
         {
-            juce::AudioBuffer<float> block (expected.getArrayOfWritePointers(), 2, start, std::min (blockSize, expected.getNumSamples() - start));
+            const auto length = std::min (blockSize, expected.getNumSamples() - start);
+            juce::AudioBuffer<float> block (expected.getArrayOfWritePointers(), 2, start, length);
             juce::ScopedNoDenormals noDenormals;
             reference.process (block);
         }
