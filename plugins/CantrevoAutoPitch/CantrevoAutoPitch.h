@@ -12,21 +12,13 @@
 #include <type_traits>
 #include <vector>
 
-// The pitch corrector's signal path. Channel 0 is band-limited and fed, at a
-// quarter of the rate, to the pitch detector; the unfiltered input goes into
-// a 4096-sample delay line that is read at the speed of the pitch-shift ratio
-// (nearest enabled note over detected pitch), with a jump of one pitch period
-// before the reader would cross the writer. The result is copied to every
-// other channel.
-//
-// The note flags and the ramp reset are written by whichever thread changes a
-// parameter (and by the editor on the message thread) and taken over by the
-// audio thread at the start of each block, hence atomics.
 // One second-order section of the analysis filters: the arithmetic of
 // juce::dsp::IIR::Filter::processSample for a biquad, in the same order, with
 // both state values snapped to zero after every sample as the filter's
-// snapToZero does (every value from -1e-8 to 1e-8, and a NaN). The state lives
-// in the object, so a cascade of them can be worked on in registers.
+// snapToZero does (every value from -1e-8 to 1e-8, and a NaN). That range is
+// far above the denormals, so snapping once per block instead would change
+// the output. The state lives in the object, so a cascade of them can be
+// worked on in registers.
 class AnalysisSection
 {
 public:
@@ -59,6 +51,16 @@ private:
     static float snapped (float value) noexcept { return std::abs (value) > 1.0e-8f ? value : 0.0f; }
 };
 
+// The pitch corrector's signal path. Channel 0 is band-limited and fed, at a
+// quarter of the rate, to the pitch detector; the unfiltered input goes into
+// a 4096-sample delay line that is read at the speed of the pitch-shift ratio
+// (nearest enabled note over detected pitch), with a jump of one pitch period
+// before the reader would cross the writer. The result is copied to every
+// other channel.
+//
+// The note flags and the ramp reset are written by whichever thread changes a
+// parameter (and by the editor on the message thread) and taken over by the
+// audio thread at the start of each block, hence atomics.
 template <typename SampleType>
 class CantrevoAutoPitch
 {
