@@ -5,11 +5,51 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
 #include <type_traits>
 #include <vector>
+
+// One second-order section of the analysis filters: the arithmetic of
+// juce::dsp::IIR::Filter::processSample for a biquad, in the same order, with
+// both state values snapped to zero after every sample as the filter's
+// snapToZero does (every value from -1e-8 to 1e-8, and a NaN). That range is
+// far above the denormals, so snapping once per block instead would change
+// the output. The state lives in the object, so a cascade of them can be
+// worked on in registers.
+class AnalysisSection
+{
+public:
+    void setCoefficients (const juce::dsp::IIR::Coefficients<float>& design) noexcept
+    {
+        jassert (design.getFilterOrder() == 2);
+        const auto* c = design.getRawCoefficients();
+        b0 = c[0];
+        b1 = c[1];
+        b2 = c[2];
+        a1 = c[3];
+        a2 = c[4];
+    }
+
+    void reset() noexcept { state1 = state2 = 0.0f; }
+
+    float process (float sample) noexcept
+    {
+        const auto output = (b0 * sample) + state1;
+        state1 = snapped ((b1 * sample) - (a1 * output) + state2);
+        state2 = snapped ((b2 * sample) - (a2 * output));
+        return output;
+    }
+
+private:
+    // JUCE's default filter passes the input unchanged.
+    float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
+    float state1 = 0.0f, state2 = 0.0f;
+
+    static float snapped (float value) noexcept { return std::abs (value) > 1.0e-8f ? value : 0.0f; }
+};
 
 // The pitch corrector's signal path. Channel 0 is band-limited and fed, at a
 // quarter of the rate, to the pitch detector; the unfiltered input goes into
@@ -117,13 +157,12 @@ public:
 
         for (int i = 0; i < filterSections; ++i)
         {
-            highPassFilters[(size_t) i].coefficients = highPassCoefficients[i];
-            lowPassFilters[(size_t) i].coefficients = lowPassCoefficients[i];
+            analysisFilters[(size_t) i].setCoefficients (*highPassCoefficients[i]);
+            analysisFilters[(size_t) (filterSections + i)].setCoefficients (*lowPassCoefficients[i]);
         }
 
-        // After the new coefficients, so that the state takes their order here
-        // and not on the audio thread.
         resetFilters();
+        samplesSinceLoud = ringSize;
         applyRampReset();
     }
 
@@ -146,45 +185,86 @@ public:
         buildAllowedFrequencies();
         updateTargetRatio();
 
+        // The per-sample state is worked on in locals, which the compiler can
+        // keep in registers: the output samples could alias any member float.
         auto* samples = buffer.getWritePointer (0);
         auto* ring = inputRing.data();
+        auto* analysis = analysisRing.data();
+        auto filters = analysisFilters;
+        auto smoother = ratioSmoother;
+        auto watch = nonFinite;
+        auto write = writePosition;
+        auto read = readPosition;
+        auto pitch = detectedPitch;
+        auto target = targetRatio;
+        auto counter = detectionCounter;
+        auto quietRun = samplesSinceLoud;
+        auto period = sampleRate / pitch;
+        const auto analysisRate = std::trunc (sampleRate / (float) decimation);
 
         for (int i = 0; i < numSamples; ++i)
         {
             const auto x = samples[i];
-            const auto filtered = bandLimit (x);
-            nonFinite.watch (x);
-            nonFinite.watch (filtered);
+            auto filtered = x;
 
-            const auto write = (int) writePosition;
+            for (auto& filter : filters)
+                filtered = filter.process (filtered);
 
-            if (write % decimation == 0)
-                analysisRing[(size_t) (write / decimation)] = filtered;
+            watch.watch (x);
+            watch.watch (filtered);
 
-            if (detectionCounter >= detectionInterval)
-                runDetectionCheck();
+            const auto writeIndex = (int) write;
 
-            ratioSmoother.setTargetValue (targetRatio);
+            if (writeIndex % decimation == 0)
+                analysis[writeIndex / decimation] = filtered;
 
-            ring[write] = x;
-            samples[i] = readInterpolated();
+            if (counter >= detectionInterval)
+            {
+                if (isRingLoud (quietRun, watch))
+                {
+                    counter = 0;
+                    pitch = detector.detect (analysis, analysisRate);
+                    target = targetRatioFor (pitch);
+                    period = sampleRate / pitch;
+                }
+                else
+                {
+                    counter = detectionInterval / 2;
+                }
+            }
 
-            const auto r1 = ratioSmoother.getNextValue();
+            smoother.setTargetValue (target);
 
-            if (detectedPitch != noPitch)
-                jumpBeforeCrossing (r1);
+            ring[writeIndex] = x;
+            quietRun = std::abs (x) > levelThreshold ? 0 : std::min (quietRun + 1, ringSize);
+            samples[i] = readInterpolated (ring, read);
 
-            writePosition += (float) writeSpeed;
-            readPosition += ratioSmoother.getNextValue();
+            const auto r1 = smoother.getNextValue();
 
-            if (writePosition >= (float) ringSize)
-                writePosition -= (float) ringSize;
+            if (pitch != noPitch)
+                read = jumpBeforeCrossing (read, write, r1, period);
 
-            if (readPosition >= (float) ringSize)
-                readPosition -= (float) ringSize;
+            write += (float) writeSpeed;
+            read += smoother.getNextValue();
 
-            ++detectionCounter;
+            if (write >= (float) ringSize)
+                write -= (float) ringSize;
+
+            if (read >= (float) ringSize)
+                read -= (float) ringSize;
+
+            ++counter;
         }
+
+        analysisFilters = filters;
+        ratioSmoother = smoother;
+        nonFinite = watch;
+        writePosition = write;
+        readPosition = read;
+        detectedPitch = pitch;
+        targetRatio = target;
+        detectionCounter = counter;
+        samplesSinceLoud = quietRun;
 
         // A non-finite sample would stay in the filters and the rings for
         // good; clearing them lets the next block come out finite again.
@@ -242,41 +322,29 @@ private:
     std::atomic<float> pendingSmoothPercent { -1.0f };
     float detectedPitch = noPitch;
     int detectionCounter = 0;
-    std::array<juce::dsp::IIR::Filter<float>, filterSections> highPassFilters, lowPassFilters;
+    // The three high-pass sections, then the three low-pass sections.
+    std::array<AnalysisSection, 2 * filterSections> analysisFilters;
+    int samplesSinceLoud = ringSize;
     juce::ReferenceCountedArray<juce::dsp::IIR::Coefficients<float>> highPassCoefficients, lowPassCoefficients;
     const NoteFrequencies noteFrequencyTable;
     std::array<float, numPitchClasses * octaveSteps> allowedFrequencies {};
     int numAllowedFrequencies = 0;
+    unsigned int allowedClasses = 0; // bit c set: pitch class c is in the list
     PitchDetector detector;
-
-    float bandLimit (float x) noexcept
-    {
-        for (auto& filter : highPassFilters)
-        {
-            x = filter.processSample (x);
-            filter.snapToZero();
-        }
-
-        for (auto& filter : lowPassFilters)
-        {
-            x = filter.processSample (x);
-            filter.snapToZero();
-        }
-
-        return x;
-    }
 
     void resetFilters() noexcept
     {
-        for (auto& filter : highPassFilters)
-            filter.reset();
-
-        for (auto& filter : lowPassFilters)
+        for (auto& filter : analysisFilters)
             filter.reset();
     }
 
     void applyRampReset() noexcept
     {
+        // Most blocks have no reset waiting: a plain load tells, without the
+        // exchange.
+        if (pendingSmoothPercent.load (std::memory_order_relaxed) < 0.0f)
+            return;
+
         const auto smooth = pendingSmoothPercent.exchange (-1.0f, std::memory_order_acquire);
 
         if (smooth < 0.0f)
@@ -289,77 +357,87 @@ private:
 
     void buildAllowedFrequencies() noexcept
     {
+        // The list depends only on which pitch classes are enabled: it is
+        // built again only when that changes.
+        auto enabledClasses = 0u;
+
+        for (int c = 0; c < numPitchClasses; ++c)
+            if (noteFlags[(size_t) c].load (std::memory_order_relaxed) > 0.5f)
+                enabledClasses |= 1u << c;
+
+        if (enabledClasses == allowedClasses)
+            return;
+
+        allowedClasses = enabledClasses;
+
         // Pitch classes in order and each one's octaves ascending: sorted
         // afterwards, as the octaves of different classes interleave.
         numAllowedFrequencies = 0;
 
         for (int c = 0; c < numPitchClasses; ++c)
-            if (noteFlags[(size_t) c].load (std::memory_order_relaxed) > 0.5f)
+            if ((enabledClasses & (1u << c)) != 0)
                 for (auto frequency : noteFrequencyTable[(size_t) c])
                     allowedFrequencies[(size_t) numAllowedFrequencies++] = frequency;
 
         std::sort (allowedFrequencies.begin(), allowedFrequencies.begin() + numAllowedFrequencies);
     }
 
+    void updateTargetRatio() noexcept { targetRatio = targetRatioFor (detectedPitch); }
+
     // With no pitch, or with every note off, the ratio returns to 1: no
     // correction.
-    void updateTargetRatio() noexcept
+    float targetRatioFor (float pitch) const noexcept
     {
-        if (detectedPitch == noPitch || numAllowedFrequencies == 0)
-            targetRatio = (float) writeSpeed;
-        else
-            targetRatio = nearestFrequency (allowedFrequencies.data(), numAllowedFrequencies, detectedPitch) / detectedPitch;
+        if (pitch == noPitch || numAllowedFrequencies == 0)
+            return (float) writeSpeed;
+
+        return nearestFrequency (allowedFrequencies.data(), numAllowedFrequencies, pitch) / pitch;
     }
 
-    // The peak of the unfiltered input over the whole ring decides whether a
-    // detection runs; a quiet check looks again after half the interval.
-    void runDetectionCheck() noexcept
+    // Whether the peak of the unfiltered input over the whole ring is above
+    // the detection threshold. The ring holds the last ringSize samples
+    // written since it was cleared, so for finite samples that is whether one
+    // of them was louder than the threshold: quietRun counts the samples
+    // written since the last such one. Once an infinity or a NaN has come in
+    // during the block the ring is searched, as the comparisons with such
+    // values decide.
+    bool isRingLoud (int quietRun, tarnwell::NonFiniteWatch<SampleType> watch) const noexcept
     {
+        if (! watch.sawNonFinite())
+            return quietRun < ringSize;
+
         const auto range = juce::FloatVectorOperations::findMinAndMax (inputRing.data(), ringSize);
-        const auto peak = juce::jmax (range.getEnd(), -range.getStart());
-
-        if (peak > levelThreshold)
-        {
-            detectionCounter = 0;
-            detectedPitch = detector.detect (analysisRing.data(), std::trunc (sampleRate / (float) decimation));
-            updateTargetRatio();
-        }
-        else
-        {
-            detectionCounter = detectionInterval / 2;
-        }
+        return juce::jmax (range.getEnd(), -range.getStart()) > levelThreshold;
     }
 
-    float readInterpolated() const noexcept
+    static float readInterpolated (const SampleType* ring, float read) noexcept
     {
-        const auto floorR = std::floor (readPosition);
+        const auto floorR = std::floor (read);
         const auto i0 = (int) floorR;
-        auto i1 = (int) std::ceil (readPosition);
+        auto i1 = (int) std::ceil (read);
 
         if (i1 >= ringSize)
             i1 -= ringSize;
 
-        const auto s0 = inputRing[(size_t) i0];
-        return s0 + (inputRing[(size_t) i1] - s0) * (readPosition - floorR);
+        const auto s0 = ring[i0];
+        return s0 + (ring[i1] - s0) * (read - floorR);
     }
 
     // Before the reader would pass the writer (ratio above 1) or the writer
     // would reach what the reader is about to read (ratio below 1), the
-    // reader jumps by one pitch period.
-    void jumpBeforeCrossing (float r1) noexcept
+    // reader jumps by one pitch period. Returns the new read position.
+    static float jumpBeforeCrossing (float read, float write, float r1, float period) noexcept
     {
-        const auto readAhead = readPosition + (float) lookAhead * r1;
-        const auto writeAhead = writePosition + (float) (lookAhead * writeSpeed);
-        const auto period = sampleRate / detectedPitch;
+        const auto readAhead = read + (float) lookAhead * r1;
+        const auto writeAhead = write + (float) (lookAhead * writeSpeed);
 
-        if (writePosition >= readPosition && readAhead >= writeAhead)
-        {
-            readPosition = wrapIntoRing (readPosition - period);
-        }
-        else if (readPosition >= writePosition && writeAhead >= readAhead)
-        {
-            readPosition = wrapIntoRing (readPosition + period);
-        }
+        if (write >= read && readAhead >= writeAhead)
+            return wrapIntoRing (read - period);
+
+        if (read >= write && writeAhead >= readAhead)
+            return wrapIntoRing (read + period);
+
+        return read;
     }
 
     // One turn suffices for any period the detector finds in practice (the
@@ -380,6 +458,7 @@ private:
     {
         std::fill (inputRing.begin(), inputRing.end(), SampleType());
         std::fill (analysisRing.begin(), analysisRing.end(), SampleType());
+        samplesSinceLoud = ringSize;
         resetFilters();
 
         if (! std::isfinite (detectedPitch))

@@ -4,10 +4,7 @@
 #include <limits>
 
 PitchDetector::PitchDetector()
-    : frame ((size_t) fftSize, 0.0f),
-      spectrumReal ((size_t) numBins, 0.0f),
-      spectrumImag ((size_t) numBins, 0.0f),
-      correlation ((size_t) fftSize, 0.0f),
+    : correlation ((size_t) fftSize, 0.0f),
       positions ((size_t) fftSize, 0),
       estimateX ((size_t) fftSize, 0.0f),
       estimateY ((size_t) fftSize, 0.0f)
@@ -17,22 +14,10 @@ PitchDetector::PitchDetector()
 
 float PitchDetector::detect (const float* frameSamples, float analysisRate) noexcept
 {
-    // The second half of the frame stays zero: the padding that keeps the
-    // circular correlation linear.
-    std::copy (frameSamples, frameSamples + frameSize, frame.begin());
-
+    // Zero-padded to twice its length, which keeps the circular correlation
+    // linear.
     transform.init ((size_t) fftSize);
-    transform.fft (frame.data(), spectrumReal.data(), spectrumImag.data());
-
-    for (int k = 0; k < numBins; ++k)
-    {
-        const auto re = spectrumReal[(size_t) k];
-        const auto im = spectrumImag[(size_t) k];
-        spectrumReal[(size_t) k] = re * re + im * im;
-        spectrumImag[(size_t) k] = 0.0f;
-    }
-
-    transform.ifft (correlation.data(), spectrumReal.data(), spectrumImag.data());
+    transform.autocorrelate (frameSamples, (size_t) frameSize, correlation.data());
 
     const auto count = pickPeaks (correlation.data(), fftSize, positions.data());
     const auto period = periodFromPeaks (correlation.data(), positions.data(), count, estimateX.data(), estimateY.data());
@@ -67,30 +52,46 @@ int PitchDetector::pickPeaks (const float* r, int n, int* positions) noexcept
     if (pos == 0)
         pos = 1;
 
-    int current = -1;
-
+    // One region at a time: from pos up to the next lag at or below zero
+    // (or the last lag). The region's highest local maximum, the first on
+    // equal heights, is its first highest value whenever that value is a
+    // local maximum, which is found in one pass; only otherwise (at an edge
+    // of the search, or next to a NaN) are the region's lags compared one by
+    // one.
     while (pos < n - 1)
     {
-        if (r[pos] > r[pos - 1] && r[pos] >= r[pos + 1] && (current < 0 || r[pos] > r[current]))
-            current = pos;
+        const auto start = pos;
+        auto highest = start;
+        auto highestValue = r[start];
 
-        ++pos;
-
-        if (pos < n - 1 && r[pos] <= 0.0f)
+        for (++pos; pos < n - 1 && ! (r[pos] <= 0.0f); ++pos)
         {
-            if (current >= 0)
+            if (r[pos] > highestValue)
             {
-                positions[count++] = current;
-                current = -1;
+                highestValue = r[pos];
+                highest = pos;
             }
-
-            while (pos < n - 1 && r[pos] <= 0.0f)
-                ++pos;
         }
-    }
 
-    if (current >= 0)
-        positions[count++] = current;
+        if (isLocalMaximum (r, highest))
+        {
+            positions[count++] = highest;
+        }
+        else
+        {
+            int current = -1;
+
+            for (int lag = start; lag < pos; ++lag)
+                if (isLocalMaximum (r, lag) && (current < 0 || r[lag] > r[current]))
+                    current = lag;
+
+            if (current >= 0)
+                positions[count++] = current;
+        }
+
+        while (pos < n - 1 && r[pos] <= 0.0f)
+            ++pos;
+    }
 
     return count;
 }

@@ -16,7 +16,6 @@ class PitchDetector
 public:
     static constexpr int frameSize = 1024;
     static constexpr int fftSize = 2 * frameSize;
-    static constexpr int numBins = fftSize / 2 + 1;
     static constexpr float noPitch = -1.0f;
     static constexpr float peakThreshold = 0.5f;
     static constexpr double keyMaximumFactor = 0.93;
@@ -49,8 +48,13 @@ public:
     const std::vector<float>& getCorrelation() const noexcept { return correlation; }
 
 private:
+    static bool isLocalMaximum (const float* r, int lag) noexcept
+    {
+        return r[lag] > r[lag - 1] && r[lag] >= r[lag + 1];
+    }
+
     RealFFT transform;
-    std::vector<float> frame, spectrumReal, spectrumImag, correlation;
+    std::vector<float> correlation;
     std::vector<int> positions;
     std::vector<float> estimateX, estimateY;
 };

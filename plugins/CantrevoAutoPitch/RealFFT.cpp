@@ -99,3 +99,29 @@ void RealFFT::ifft (float* output, const float* re, const float* im) noexcept
     for (std::size_t j = 0; j < size; ++j)
         output[j] = plans->time[j] * scale;
 }
+
+void RealFFT::autocorrelate (const float* input, std::size_t count, float* output) noexcept
+{
+    if (plans == nullptr)
+        return;
+
+    count = std::min (count, size);
+    std::copy (input, input + count, plans->time);
+    std::fill (plans->time + count, plans->time + size, 0.0f);
+    fftwf_execute (plans->forward);
+
+    for (std::size_t k = 0; k <= size / 2; ++k)
+    {
+        const auto re = plans->bins[k][0];
+        const auto im = plans->bins[k][1];
+        plans->bins[k][0] = re * re + im * im;
+        plans->bins[k][1] = 0.0f;
+    }
+
+    fftwf_execute (plans->inverse);
+
+    const auto scale = 1.0f / static_cast<float> (size);
+
+    for (std::size_t j = 0; j < size; ++j)
+        output[j] = plans->time[j] * scale;
+}

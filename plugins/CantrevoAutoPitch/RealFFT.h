@@ -28,6 +28,13 @@ public:
     // N / 2 + 1 bins of a real signal.
     void ifft (float* output, const float* re, const float* im) noexcept;
 
+    // The circular autocorrelation of `count` samples followed by zeros up
+    // to the size: fft, each bin times its conjugate (re x re + im x im, no
+    // imaginary part), ifft. The same values as those three steps in turn,
+    // without the copies of the spectrum in between. Real-time safe once a
+    // size is planned.
+    void autocorrelate (const float* input, std::size_t count, float* output) noexcept;
+
 private:
     struct Plans;
     std::unique_ptr<Plans> plans;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <random>
 #include <vector>
 
 namespace
@@ -92,4 +95,100 @@ TEST (CantrevoPitchDetector, refinedHeightsRaiseTheCutoff)
     const auto r = correlationWith ({ { 0, 5.0f }, { 99, 0.1f }, { 100, 1.0f }, { 101, 0.1f },
                                       { 199, 0.9f }, { 200, 1.0f }, { 201, 0.1f } });
     EXPECT_NEAR (periodOf (r), 199.6f, 1.0e-4f);
+}
+
+namespace
+{
+// The peak search lag by lag, as its rules read: skip the lobe at lag 0, then
+// in every positive region keep the highest local maximum, the first on
+// equal heights.
+std::vector<int> peaksLagByLag (const std::vector<float>& r)
+{
+    const auto n = (int) r.size();
+    const auto* v = r.data();
+    std::vector<int> positions;
+    int pos = 0;
+
+    while (pos < (n - 1) / 3 && v[pos] > 0.0f)
+        ++pos;
+
+    while (pos < n - 1 && v[pos] <= 0.0f)
+        ++pos;
+
+    if (pos == 0)
+        pos = 1;
+
+    int cur = -1;
+
+    while (pos < n - 1)
+    {
+        if (v[pos] > v[pos - 1] && v[pos] >= v[pos + 1] && (cur == -1 || v[pos] > v[cur]))
+            cur = pos;
+
+        ++pos;
+
+        if (pos < n - 1 && v[pos] <= 0.0f)
+        {
+            if (cur != -1)
+            {
+                positions.push_back (cur);
+                cur = -1;
+            }
+
+            while (pos < n - 1 && v[pos] <= 0.0f)
+                ++pos;
+        }
+    }
+
+    if (cur != -1)
+        positions.push_back (cur);
+
+    return positions;
+}
+} // namespace
+
+// Correlation-like curves with noise, coarse values full of plateaus and
+// equal maxima, a lobe longer than the skip, zeros, NaNs and infinities,
+// and very short inputs: the same peaks as the lag-by-lag search.
+TEST (CantrevoPitchDetector, peakSearchMatchesTheLagByLagSearch)
+{
+    std::mt19937 random (11);
+    std::uniform_real_distribution<float> uniform (-1.0f, 1.0f);
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+    const auto inf = std::numeric_limits<float>::infinity();
+
+    for (int trial = 0; trial < 4000; ++trial)
+    {
+        const auto kind = trial % 8;
+        const auto n = kind == 7 ? 1 + trial % 9 : lags;
+        const auto period = 3.0f + 200.0f * (uniform (random) + 1.0f);
+        std::vector<float> r ((size_t) n);
+
+        for (int k = 0; k < n; ++k)
+        {
+            auto value = (1.0f - (float) k / (float) n) * std::cos (6.2831855f * (float) k / period)
+                         + 0.2f * (float) (kind % 3) * uniform (random);
+
+            if (kind == 3)
+                value = std::round (4.0f * value) / 4.0f;
+
+            if (kind == 4)
+                value = k < 900 ? 1.0f + std::round (uniform (random)) : value;
+
+            r[(size_t) k] = value;
+        }
+
+        if (kind == 5 || kind == 6)
+        {
+            for (int bad = 0; bad < 1 + trial % 5; ++bad)
+            {
+                const auto at = (size_t) (random() % (unsigned) n);
+                r[at] = kind == 5 ? nan : (bad % 2 == 0 ? inf : -inf);
+            }
+        }
+
+        std::vector<int> positions ((size_t) n + 1);
+        positions.resize ((size_t) PitchDetector::pickPeaks (r.data(), n, positions.data()));
+        ASSERT_EQ (positions, peaksLagByLag (r)) << "trial " << trial;
+    }
 }

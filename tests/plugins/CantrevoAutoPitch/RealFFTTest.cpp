@@ -56,3 +56,40 @@ TEST (CantrevoRealFFT, knownSpectrum)
         ASSERT_NEAR (im[k], expectedIm, 2.0e-3f) << "bin " << k;
     }
 }
+
+// The autocorrelation in one call gives the values of fft, the power
+// spectrum and ifft in turn, to the bit, for any count of samples.
+TEST (CantrevoRealFFT, autocorrelateIsTheThreeStepsInTurn)
+{
+    RealFFT transform;
+    transform.init (points);
+
+    std::mt19937 random (5);
+    std::uniform_real_distribution<float> uniform (-1.0f, 1.0f);
+
+    for (const std::size_t count : { points / 2, points, std::size_t (1), std::size_t (700) })
+    {
+        std::vector<float> x (points, 0.0f), re (bins), im (bins), expected (points), actual (points);
+
+        for (std::size_t j = 0; j < count; ++j)
+            x[j] = uniform (random);
+
+        transform.fft (x.data(), re.data(), im.data());
+
+        for (std::size_t k = 0; k < bins; ++k)
+        {
+            re[k] = re[k] * re[k] + im[k] * im[k];
+            im[k] = 0.0f;
+        }
+
+        transform.ifft (expected.data(), re.data(), im.data());
+
+        // Whatever the output held before, and with the transform's buffers
+        // left dirty by the steps above.
+        std::fill (actual.begin(), actual.end(), 7.0f);
+        transform.autocorrelate (x.data(), count, actual.data());
+
+        for (std::size_t j = 0; j < points; ++j)
+            ASSERT_EQ (actual[j], expected[j]) << count << " samples, lag " << j;
+    }
+}
