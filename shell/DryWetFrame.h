@@ -44,15 +44,22 @@ public:
         if (numChannels <= 0 || numSamples <= 0)
             return 0;
 
-        applyTrim (buffer, numChannels, inputGain (inputGainDb.load (std::memory_order_relaxed)), SampleType (1));
+        const auto gain = inputGain (inputGainDb.load (std::memory_order_relaxed));
 
         dryCopy.setSize (numChannels, numSamples, false, false, true);
         wetCopy.setSize (numChannels, numSamples, false, false, true);
 
         for (int channel = 0; channel < numChannels; ++channel)
         {
-            dryCopy.copyFrom (channel, 0, buffer, channel, 0, numSamples);
-            wetCopy.copyFrom (channel, 0, buffer, channel, 0, numSamples);
+            auto* samples = buffer.getWritePointer (channel);
+            auto* dry = dryCopy.getWritePointer (channel);
+            auto* wet = wetCopy.getWritePointer (channel);
+
+            for (int i = 0; i < numSamples; ++i)
+                samples[i] = clampToUnit (gain * samples[i]);
+
+            for (int i = 0; i < numSamples; ++i)
+                samples[i] = dry[i] = wet[i] = cubicSoftClipOfClamped (samples[i]);
         }
 
         return numChannels;
@@ -71,6 +78,7 @@ public:
         const auto numChannels = wetCopy.getNumChannels();
         const auto numSamples = wetCopy.getNumSamples();
         const auto m = mixPercent.load (std::memory_order_relaxed) / 100.0f;
+        const auto gain = outputGain (outputGainDb.load (std::memory_order_relaxed));
 
         for (int channel = 0; channel < numChannels; ++channel)
         {
@@ -79,29 +87,14 @@ public:
             const auto* wet = wetCopy.getReadPointer (channel);
 
             for (int i = 0; i < numSamples; ++i)
-                out[i] = (1.0f - m) * dry[i] + m * wet[i];
-        }
+                out[i] = clampToUnit (gain * ((1.0f - m) * dry[i] + m * wet[i]) * fixedGain);
 
-        applyTrim (buffer, numChannels, outputGain (outputGainDb.load (std::memory_order_relaxed)), fixedGain);
+            for (int i = 0; i < numSamples; ++i)
+                out[i] = cubicSoftClipOfClamped (out[i]);
+        }
     }
 
 private:
-    static void applyTrim (juce::AudioBuffer<SampleType>& buffer,
-                           int numChannels,
-                           SampleType gain,
-                           SampleType fixedGain) noexcept
-    {
-        const auto numSamples = buffer.getNumSamples();
-
-        for (int channel = 0; channel < numChannels; ++channel)
-        {
-            auto* samples = buffer.getWritePointer (channel);
-
-            for (int i = 0; i < numSamples; ++i)
-                samples[i] = cubicSoftClip (gain * samples[i] * fixedGain);
-        }
-    }
-
     int preparedChannels = 0;
     int preparedBlockSize = 0;
     juce::AudioBuffer<SampleType> dryCopy;
