@@ -39,6 +39,8 @@ public:
 
     void processBlock (juce::AudioBuffer<float>& buffer)
     {
+        juce::ScopedNoDenormals noDenormals; // as the processor's block does
+
         const auto numChannels = buffer.getNumChannels();
         const auto numSamples = buffer.getNumSamples();
 
