@@ -55,6 +55,7 @@ public:
             auto* dry = dryCopy.getWritePointer (channel);
             auto* wet = wetCopy.getWritePointer (channel);
 
+            // The soft clip in its two halves, one loop each, so both vectorise.
             for (int i = 0; i < numSamples; ++i)
                 samples[i] = clampToUnit (gain * samples[i]);
 
