@@ -11,9 +11,11 @@ namespace tarnwell
 {
 // The frame around an effect's wet path: an input trim with the cubic soft
 // clip, a dry and a wet copy of the trimmed block, then a blend of the two by
-// a mix read for every sample, and an output trim (with an optional fixed gain
-// after it) and the soft clip. The trims are read for every sample too. The copies are sized in prepare, so
-// the audio thread allocates nothing.
+// the mix, and an output trim (with an optional fixed gain after it) and the
+// soft clip. The mix and the trims are read once at the start of each stage,
+// so a change made on another thread lands at the next block; within a block
+// every sample sees the same values. The copies are sized in prepare, so the
+// audio thread allocates nothing.
 template <typename SampleType>
 class DryWetFrame
 {
@@ -42,15 +44,23 @@ public:
         if (numChannels <= 0 || numSamples <= 0)
             return 0;
 
-        applyTrim (buffer, numChannels, inputGainDb, inputGain, SampleType (1));
+        const auto gain = inputGain (inputGainDb.load (std::memory_order_relaxed));
 
         dryCopy.setSize (numChannels, numSamples, false, false, true);
         wetCopy.setSize (numChannels, numSamples, false, false, true);
 
         for (int channel = 0; channel < numChannels; ++channel)
         {
-            dryCopy.copyFrom (channel, 0, buffer, channel, 0, numSamples);
-            wetCopy.copyFrom (channel, 0, buffer, channel, 0, numSamples);
+            auto* samples = buffer.getWritePointer (channel);
+            auto* dry = dryCopy.getWritePointer (channel);
+            auto* wet = wetCopy.getWritePointer (channel);
+
+            // The soft clip in its two halves, one loop each, so both vectorise.
+            for (int i = 0; i < numSamples; ++i)
+                samples[i] = clampToUnit (gain * samples[i]);
+
+            for (int i = 0; i < numSamples; ++i)
+                samples[i] = dry[i] = wet[i] = cubicSoftClipOfClamped (samples[i]);
         }
 
         return numChannels;
@@ -68,6 +78,8 @@ public:
     {
         const auto numChannels = wetCopy.getNumChannels();
         const auto numSamples = wetCopy.getNumSamples();
+        const auto m = mixPercent.load (std::memory_order_relaxed) / 100.0f;
+        const auto gain = outputGain (outputGainDb.load (std::memory_order_relaxed));
 
         for (int channel = 0; channel < numChannels; ++channel)
         {
@@ -76,33 +88,14 @@ public:
             const auto* wet = wetCopy.getReadPointer (channel);
 
             for (int i = 0; i < numSamples; ++i)
-            {
-                const auto m = mixPercent.load (std::memory_order_relaxed) / 100.0f;
-                out[i] = (1.0f - m) * dry[i] + m * wet[i];
-            }
-        }
+                out[i] = clampToUnit (gain * ((1.0f - m) * dry[i] + m * wet[i]) * fixedGain);
 
-        applyTrim (buffer, numChannels, outputGainDb, outputGain, fixedGain);
+            for (int i = 0; i < numSamples; ++i)
+                out[i] = cubicSoftClipOfClamped (out[i]);
+        }
     }
 
 private:
-    static void applyTrim (juce::AudioBuffer<SampleType>& buffer,
-                           int numChannels,
-                           const std::atomic<SampleType>& gainDb,
-                           CachedDecibelGain& gain,
-                           SampleType fixedGain) noexcept
-    {
-        const auto numSamples = buffer.getNumSamples();
-
-        for (int channel = 0; channel < numChannels; ++channel)
-        {
-            auto* samples = buffer.getWritePointer (channel);
-
-            for (int i = 0; i < numSamples; ++i)
-                samples[i] = cubicSoftClip (gain (gainDb.load (std::memory_order_relaxed)) * samples[i] * fixedGain);
-        }
-    }
-
     int preparedChannels = 0;
     int preparedBlockSize = 0;
     juce::AudioBuffer<SampleType> dryCopy;

@@ -24,7 +24,7 @@ public:
     OrmelindFormantFilter<float> dsp;
 
 private:
-    // Found once: the mix is read for every sample.
+    // Found once: the mix is read at every block.
     const std::atomic<float>& mixValue;
     tarnwell::ParameterListenerScope parameterListeners { treeState, *this };
 
