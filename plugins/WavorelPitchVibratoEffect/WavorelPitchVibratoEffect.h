@@ -141,59 +141,131 @@ public:
         const auto rate = blockRateHz();
         const auto increment = rate < slowestRateHz ? slowestRadiansPerSecond / sampleRate
                                                     : juce::jmin (rate, fastestRateHz) * twoPi / sampleRate;
-        const auto longestDelay = (float) (length - 2);
 
-        for (int n = 0; n < numSamples; ++n)
+        // Depth and mix are read once per block: a change from another
+        // thread lands at the next block.
+        const auto depth = depthMs.load (std::memory_order_relaxed);
+        const auto m = juce::jlimit (0.0f, maximumMixPercent, mixPercent.load (std::memory_order_relaxed)) / 100.0f;
+        const auto dry = 1.0f - m;
+
+        // Local, so that it stays in a register beside the samples.
+        tarnwell::NonFiniteWatch<SampleType> watch;
+
+        // All channels share one delay per sample: the reads are worked out
+        // for a stretch of the block first, then each channel runs through
+        // that stretch.
+        for (int start = 0, count = 0; start < numSamples; start += count)
         {
-            auto delay = (std::sin (lfoPhase) + 1.0f) * 0.5f * depthMs.load (std::memory_order_relaxed) / 1000.0f * sampleRate;
-            delay = delay < 0.0f ? 0.0f : juce::jmin (delay, longestDelay);
+            // No longer than the line, so that a stretch wraps it once at most.
+            count = juce::jmin (stretchLength, numSamples - start, length);
+            const auto firstWrite = writePosition;
 
-            auto read = (float) writePosition - delay;
-
-            if (read < 0.0f)
-                read += (float) length;
-
-            // The fraction comes from the unwrapped index: a read that rounds
-            // up to the line's length is slot 0, not slot 1.
-            const auto whole = (int) read;
-            const auto i0 = whole % length;
-            const auto frac = juce::jlimit (0.0f, 1.0f, read - (float) whole);
-            const auto i1 = (i0 + 1) % length;
-            const auto readable = ! std::isnan (delay);
+            stepLfo (count, increment);
+            findReads (count, depth);
 
             for (int c = 0; c < numChannels; ++c)
             {
-                auto* samples = buffer.getWritePointer (c);
+                auto* samples = buffer.getWritePointer (c, start);
                 auto* line = delayBuffer.getWritePointer (c);
-                const auto x = samples[n];
-                line[writePosition] = x;
-                nonFinite.watch (x);
+                auto write = firstWrite;
 
-                if (! readable)
-                    continue;
+                for (int k = 0; k < count; ++k)
+                {
+                    const auto x = samples[k];
+                    line[write] = x;
+                    watch.watch (x);
+                    write = write + 1 < length ? write + 1 : 0;
 
-                const auto wet = line[i0] + frac * (line[i1] - line[i0]);
-                const auto m = juce::jlimit (0.0f, maximumMixPercent, mixPercent.load (std::memory_order_relaxed)) / 100.0f;
-                samples[n] = (1.0f - m) * x + m * wet;
+                    const auto i0 = reads.i0[(size_t) k];
+
+                    if (i0 < 0)
+                        continue;
+
+                    const auto i1 = reads.i1[(size_t) k];
+                    const auto wet = line[i0] + reads.frac[(size_t) k] * (line[i1] - line[i0]);
+                    samples[k] = dry * x + m * wet;
+                }
             }
-
-            lfoPhase += increment;
-
-            // One turn back in all but absurdly low sample rates, where one
-            // step may span several turns.
-            if (lfoPhase > twoPi)
-                lfoPhase -= twoPi * std::floor (lfoPhase / twoPi);
-
-            writePosition = (writePosition + 1) % length;
         }
 
         // An infinite or NaN sample in the line would come back up to the
         // depth later, blocks on: the next block starts from a silent line.
-        if (nonFinite.sawNonFinite())
+        if (watch.sawNonFinite())
             delayBuffer.clear();
     }
 
 private:
+    static constexpr int stretchLength = 128;
+
+    // The sine of the LFO for each sample of a stretch, and where each of
+    // its samples reads the line: between slots i0 and i1, frac of the way.
+    // i0 is -1 where the delay is not a number and nothing is read.
+    struct Reads
+    {
+        std::array<float, stretchLength> sine;
+        std::array<int, stretchLength> i0, i1;
+        std::array<float, stretchLength> frac;
+    };
+
+    // The LFO's sine for the next `count` samples; steps the phase on.
+    void stepLfo (int count, float increment) noexcept
+    {
+        auto phase = lfoPhase;
+
+        for (int k = 0; k < count; ++k)
+        {
+            reads.sine[(size_t) k] = std::sin (phase);
+            phase += increment;
+
+            // One turn back in all but absurdly low sample rates, where one
+            // step may span several turns.
+            if (phase > twoPi)
+                phase -= twoPi * std::floor (phase / twoPi);
+        }
+
+        lfoPhase = phase;
+    }
+
+    // The reads of the next `count` samples from their sines; steps the
+    // write position on. Each sample's read is its own and the loop has no
+    // branch, so the compiler may run it several samples at a time.
+    void findReads (int count, float depth) noexcept
+    {
+        const auto length = bufferLength;
+        const auto longestDelay = (float) (length - 2);
+        const auto lineLength = (float) length;
+        const auto firstWrite = writePosition;
+
+        for (int k = 0; k < count; ++k)
+        {
+            // Limited to [0, L - 2]; a delay that is not a number stays so.
+            const auto swing = (reads.sine[(size_t) k] + 1.0f) * 0.5f * depth / 1000.0f * sampleRate;
+            const auto delay = swing < 0.0f ? 0.0f : (longestDelay < swing ? longestDelay : swing);
+
+            // One line length on where the read falls before slot 0. The sum
+            // with 0 leaves the read as it is: it is never -0, as the write
+            // position and the delay are never below +0.
+            const auto unwrapped = firstWrite + k;
+            const auto write = unwrapped < length ? unwrapped : unwrapped - length;
+            const auto behind = (float) write - delay;
+            const auto read = behind + (behind < 0.0f ? lineLength : 0.0f);
+
+            // The fraction comes from the unwrapped index: a read that rounds
+            // up to the line's length is slot 0, not slot 1. A delay that is
+            // a number puts the read in [0, L].
+            const auto whole = (int) read;
+            const auto i0 = whole < length ? whole : whole - length;
+            const auto fraction = read - (float) whole;
+
+            reads.i0[(size_t) k] = delay == delay ? i0 : -1;
+            reads.i1[(size_t) k] = i0 + 1 < length ? i0 + 1 : 0;
+            reads.frac[(size_t) k] = fraction < 0.0f ? 0.0f : (1.0f < fraction ? 1.0f : fraction);
+        }
+
+        const auto next = firstWrite + count;
+        writePosition = next < length ? next : next - length;
+    }
+
     static int noteIndex (float value) noexcept
     {
         return value >= 0.0f ? (int) juce::jmin (value, (float) lastNoteIndex) : 0;
@@ -217,5 +289,5 @@ private:
     }
 
     int activeChannels = 0;
-    tarnwell::NonFiniteWatch<SampleType> nonFinite;
+    Reads reads;
 };
