@@ -163,29 +163,14 @@ public:
             stepLfo (count, increment);
             findReads (count, depth);
 
-            for (int c = 0; c < numChannels; ++c)
-            {
-                auto* samples = buffer.getWritePointer (c, start);
-                auto* line = delayBuffer.getWritePointer (c);
-                auto write = firstWrite;
+            // Two channels at a time share each read's loads.
+            auto c = 0;
 
-                for (int k = 0; k < count; ++k)
-                {
-                    const auto x = samples[k];
-                    line[write] = x;
-                    watch.watch (x);
-                    write = write + 1 < length ? write + 1 : 0;
+            for (; c + 1 < numChannels; c += 2)
+                runStretch<2> (buffer, c, start, count, firstWrite, dry, m, watch);
 
-                    const auto i0 = reads.i0[(size_t) k];
-
-                    if (i0 < 0)
-                        continue;
-
-                    const auto i1 = reads.i1[(size_t) k];
-                    const auto wet = line[i0] + reads.frac[(size_t) k] * (line[i1] - line[i0]);
-                    samples[k] = dry * x + m * wet;
-                }
-            }
+            for (; c < numChannels; ++c)
+                runStretch<1> (buffer, c, start, count, firstWrite, dry, m, watch);
         }
 
         // An infinite or NaN sample in the line would come back up to the
@@ -264,6 +249,54 @@ private:
 
         const auto next = firstWrite + count;
         writePosition = next < length ? next : next - length;
+    }
+
+    // Runs `numRun` channels from `first` on through a stretch of `count`
+    // samples from `start`: each sample goes into the line before its read
+    // comes out, as the reads were found for.
+    template <size_t numRun>
+    void runStretch (juce::AudioBuffer<SampleType>& buffer, int first, int start, int count, int firstWrite,
+                     float dry, float m, tarnwell::NonFiniteWatch<SampleType>& watch) noexcept
+    {
+        std::array<SampleType*, numRun> samples, lines;
+
+        for (size_t r = 0; r < numRun; ++r)
+        {
+            samples[r] = buffer.getWritePointer (first + (int) r, start);
+            lines[r] = delayBuffer.getWritePointer (first + (int) r);
+        }
+
+        const auto length = bufferLength;
+        auto write = firstWrite;
+
+        for (int k = 0; k < count; ++k)
+        {
+            std::array<SampleType, numRun> x;
+
+            for (size_t r = 0; r < numRun; ++r)
+            {
+                x[r] = samples[r][k];
+                lines[r][write] = x[r];
+                watch.watch (x[r]);
+            }
+
+            write = write + 1 < length ? write + 1 : 0;
+
+            const auto i0 = reads.i0[(size_t) k];
+
+            if (i0 < 0)
+                continue;
+
+            const auto i1 = reads.i1[(size_t) k];
+            const auto frac = reads.frac[(size_t) k];
+
+            for (size_t r = 0; r < numRun; ++r)
+            {
+                const auto* line = lines[r];
+                const auto wet = line[i0] + frac * (line[i1] - line[i0]);
+                samples[r][k] = dry * x[r] + m * wet;
+            }
+        }
     }
 
     static int noteIndex (float value) noexcept
