@@ -39,14 +39,6 @@ bool ProcessorShell::isBusesLayoutSupported (const BusesLayout& layouts) const
     return isMatchingMonoOrStereoLayout (layouts);
 }
 
-void ProcessorShell::clearOutputsWithoutInput (juce::AudioBuffer<float>& buffer) const noexcept
-{
-    const auto outs = juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels());
-
-    for (auto channel = getTotalNumInputChannels(); channel < outs; ++channel)
-        buffer.clear (channel, 0, buffer.getNumSamples());
-}
-
 void ProcessorShell::parameterChanged (const juce::String&, float)
 {
     updateParameters();

@@ -53,7 +53,14 @@ public:
 
 protected:
     // Silences the output channels that have no input channel of their own.
-    void clearOutputsWithoutInput (juce::AudioBuffer<float>& buffer) const noexcept;
+    // Inline: every block calls it, and with matching layouts it does nothing.
+    void clearOutputsWithoutInput (juce::AudioBuffer<float>& buffer) const noexcept
+    {
+        const auto outs = juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels());
+
+        for (auto channel = getTotalNumInputChannels(); channel < outs; ++channel)
+            buffer.clear (channel, 0, buffer.getNumSamples());
+    }
 };
 
 // Registers a listener for every parameter of the tree, in layout order, for

@@ -141,59 +141,164 @@ public:
         const auto rate = blockRateHz();
         const auto increment = rate < slowestRateHz ? slowestRadiansPerSecond / sampleRate
                                                     : juce::jmin (rate, fastestRateHz) * twoPi / sampleRate;
-        const auto longestDelay = (float) (length - 2);
 
-        for (int n = 0; n < numSamples; ++n)
+        // Depth and mix are read once per block: a change from another
+        // thread lands at the next block.
+        const auto depth = depthMs.load (std::memory_order_relaxed);
+        const auto m = juce::jlimit (0.0f, maximumMixPercent, mixPercent.load (std::memory_order_relaxed)) / 100.0f;
+        const auto dry = 1.0f - m;
+
+        // Local, so that it stays in a register beside the samples.
+        tarnwell::NonFiniteWatch<SampleType> watch;
+
+        // All channels share one delay per sample: the reads are worked out
+        // for a stretch of the block first, then each channel runs through
+        // that stretch.
+        for (int start = 0, count = 0; start < numSamples; start += count)
         {
-            auto delay = (std::sin (lfoPhase) + 1.0f) * 0.5f * depthMs.load (std::memory_order_relaxed) / 1000.0f * sampleRate;
-            delay = delay < 0.0f ? 0.0f : juce::jmin (delay, longestDelay);
+            // No longer than the line, so that a stretch wraps it once at most.
+            count = juce::jmin (stretchLength, numSamples - start, length);
+            const auto firstWrite = writePosition;
 
-            auto read = (float) writePosition - delay;
+            stepLfo (count, increment);
+            findReads (count, depth);
 
-            if (read < 0.0f)
-                read += (float) length;
+            // Two channels at a time share each read's loads.
+            auto c = 0;
 
-            // The fraction comes from the unwrapped index: a read that rounds
-            // up to the line's length is slot 0, not slot 1.
-            const auto whole = (int) read;
-            const auto i0 = whole % length;
-            const auto frac = juce::jlimit (0.0f, 1.0f, read - (float) whole);
-            const auto i1 = (i0 + 1) % length;
-            const auto readable = ! std::isnan (delay);
+            for (; c + 1 < numChannels; c += 2)
+                runStretch<2> (buffer, c, start, count, firstWrite, dry, m, watch);
 
-            for (int c = 0; c < numChannels; ++c)
-            {
-                auto* samples = buffer.getWritePointer (c);
-                auto* line = delayBuffer.getWritePointer (c);
-                const auto x = samples[n];
-                line[writePosition] = x;
-                nonFinite.watch (x);
-
-                if (! readable)
-                    continue;
-
-                const auto wet = line[i0] + frac * (line[i1] - line[i0]);
-                const auto m = juce::jlimit (0.0f, maximumMixPercent, mixPercent.load (std::memory_order_relaxed)) / 100.0f;
-                samples[n] = (1.0f - m) * x + m * wet;
-            }
-
-            lfoPhase += increment;
-
-            // One turn back in all but absurdly low sample rates, where one
-            // step may span several turns.
-            if (lfoPhase > twoPi)
-                lfoPhase -= twoPi * std::floor (lfoPhase / twoPi);
-
-            writePosition = (writePosition + 1) % length;
+            for (; c < numChannels; ++c)
+                runStretch<1> (buffer, c, start, count, firstWrite, dry, m, watch);
         }
 
         // An infinite or NaN sample in the line would come back up to the
         // depth later, blocks on: the next block starts from a silent line.
-        if (nonFinite.sawNonFinite())
+        if (watch.sawNonFinite())
             delayBuffer.clear();
     }
 
 private:
+    static constexpr int stretchLength = 128;
+
+    // The sine of the LFO for each sample of a stretch, and where each of
+    // its samples reads the line: between slots i0 and i1, frac of the way.
+    // i0 is -1 where the delay is not a number and nothing is read.
+    struct Reads
+    {
+        std::array<float, stretchLength> sine;
+        std::array<int, stretchLength> i0, i1;
+        std::array<float, stretchLength> frac;
+    };
+
+    // The LFO's sine for the next `count` samples; steps the phase on.
+    void stepLfo (int count, float increment) noexcept
+    {
+        auto phase = lfoPhase;
+
+        for (int k = 0; k < count; ++k)
+        {
+            reads.sine[(size_t) k] = std::sin (phase);
+            phase += increment;
+
+            // One turn back in all but absurdly low sample rates, where one
+            // step may span several turns.
+            if (phase > twoPi)
+                phase -= twoPi * std::floor (phase / twoPi);
+        }
+
+        lfoPhase = phase;
+    }
+
+    // The reads of the next `count` samples from their sines; steps the
+    // write position on. Each sample's read is its own and the loop has no
+    // branch, so the compiler may run it several samples at a time.
+    void findReads (int count, float depth) noexcept
+    {
+        const auto length = bufferLength;
+        const auto longestDelay = (float) (length - 2);
+        const auto lineLength = (float) length;
+        const auto firstWrite = writePosition;
+
+        for (int k = 0; k < count; ++k)
+        {
+            // Limited to [0, L - 2]; a delay that is not a number stays so.
+            const auto swing = (reads.sine[(size_t) k] + 1.0f) * 0.5f * depth / 1000.0f * sampleRate;
+            const auto delay = swing < 0.0f ? 0.0f : (longestDelay < swing ? longestDelay : swing);
+
+            // One line length on where the read falls before slot 0. The sum
+            // with 0 leaves the read as it is: it is never -0, as the write
+            // position and the delay are never below +0.
+            const auto unwrapped = firstWrite + k;
+            const auto write = unwrapped < length ? unwrapped : unwrapped - length;
+            const auto behind = (float) write - delay;
+            const auto read = behind + (behind < 0.0f ? lineLength : 0.0f);
+
+            // The fraction comes from the unwrapped index: a read that rounds
+            // up to the line's length is slot 0, not slot 1. A delay that is
+            // a number puts the read in [0, L].
+            const auto whole = (int) read;
+            const auto i0 = whole < length ? whole : whole - length;
+            const auto fraction = read - (float) whole;
+
+            reads.i0[(size_t) k] = delay == delay ? i0 : -1;
+            reads.i1[(size_t) k] = i0 + 1 < length ? i0 + 1 : 0;
+            reads.frac[(size_t) k] = fraction < 0.0f ? 0.0f : (1.0f < fraction ? 1.0f : fraction);
+        }
+
+        const auto next = firstWrite + count;
+        writePosition = next < length ? next : next - length;
+    }
+
+    // Runs `numRun` channels from `first` on through a stretch of `count`
+    // samples from `start`: each sample goes into the line before its read
+    // comes out, as the reads were found for.
+    template <size_t numRun>
+    void runStretch (juce::AudioBuffer<SampleType>& buffer, int first, int start, int count, int firstWrite,
+                     float dry, float m, tarnwell::NonFiniteWatch<SampleType>& watch) noexcept
+    {
+        std::array<SampleType*, numRun> samples, lines;
+
+        for (size_t r = 0; r < numRun; ++r)
+        {
+            samples[r] = buffer.getWritePointer (first + (int) r, start);
+            lines[r] = delayBuffer.getWritePointer (first + (int) r);
+        }
+
+        const auto length = bufferLength;
+        auto write = firstWrite;
+
+        for (int k = 0; k < count; ++k)
+        {
+            std::array<SampleType, numRun> x;
+
+            for (size_t r = 0; r < numRun; ++r)
+            {
+                x[r] = samples[r][k];
+                lines[r][write] = x[r];
+                watch.watch (x[r]);
+            }
+
+            write = write + 1 < length ? write + 1 : 0;
+
+            const auto i0 = reads.i0[(size_t) k];
+
+            if (i0 < 0)
+                continue;
+
+            const auto i1 = reads.i1[(size_t) k];
+            const auto frac = reads.frac[(size_t) k];
+
+            for (size_t r = 0; r < numRun; ++r)
+            {
+                const auto* line = lines[r];
+                const auto wet = line[i0] + frac * (line[i1] - line[i0]);
+                samples[r][k] = dry * x[r] + m * wet;
+            }
+        }
+    }
+
     static int noteIndex (float value) noexcept
     {
         return value >= 0.0f ? (int) juce::jmin (value, (float) lastNoteIndex) : 0;
@@ -217,5 +322,5 @@ private:
     }
 
     int activeChannels = 0;
-    tarnwell::NonFiniteWatch<SampleType> nonFinite;
+    Reads reads;
 };

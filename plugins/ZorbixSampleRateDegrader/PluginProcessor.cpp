@@ -2,6 +2,8 @@
 
 #include "PluginEditor.h"
 
+#include <cstring>
+
 TWPluginAudioProcessor::TWPluginAudioProcessor()
     : tarnwell::ProcessorShell (createParameterLayout()),
       degradeParameter (*treeState.getRawParameterValue ("degrade"))
@@ -39,14 +41,22 @@ void TWPluginAudioProcessor::prepareToPlay (double, int maximumBlockSize)
 // audio thread: no allocation while the reduced block fits the prepared storage.
 void TWPluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    juce::ScopedNoDenormals noDenormals;
-
     clearOutputsWithoutInput (buffer);
 
-    degradeRatio = static_cast<double> (degradeValue.load (std::memory_order_relaxed)) / 100.0;
+    // Divided again only when the value has moved: the same ratio either way.
+    const auto degrade = degradeValue.load (std::memory_order_relaxed);
 
+    if (std::memcmp (&degrade, &ratioDegrade, sizeof degrade) != 0)
+    {
+        ratioDegrade = degrade;
+        degradeRatio = static_cast<double> (degrade) / 100.0;
+    }
+
+    // The bypass does no arithmetic on samples, so it needs no denormal mode.
     if (degradeRatio >= bypassRatio)
         return;
+
+    juce::ScopedNoDenormals noDenormals;
 
     const auto numSamples = buffer.getNumSamples();
     const auto channels = juce::jmin (buffer.getNumChannels(), getTotalNumOutputChannels());
@@ -57,17 +67,22 @@ void TWPluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 
     decimationBuffer.setSize (channels, reducedLength, false, false, true);
 
-    // Point sampling: sample i of the reduced block is sample i / ratio of the block.
-    for (int c = 0; c < channels; ++c)
-    {
-        const auto* in = buffer.getReadPointer (c);
-        auto* reduced = decimationBuffer.getWritePointer (c);
+    // Point sampling: sample i of the reduced block is sample i / ratio of
+    // the block, the same index for every channel.
+    const auto* const* in = buffer.getArrayOfReadPointers();
+    auto* const* reduced = decimationBuffer.getArrayOfWritePointers();
+    const auto restored = juce::jmin (channels, static_cast<int> (interpolators.size()));
+    std::array<tarnwell::NonFiniteWatch<float>, 2> fed;
 
-        for (int i = 0; i < reducedLength; ++i)
-        {
-            const auto j = static_cast<int> (i / degradeRatio);
-            reduced[i] = j < numSamples ? in[j] : 0.0f;
-        }
+    for (int i = 0; i < reducedLength; ++i)
+    {
+        const auto j = static_cast<int> (i / degradeRatio);
+
+        for (int c = 0; c < channels; ++c)
+            reduced[c][i] = j < numSamples ? in[c][j] : 0.0f;
+
+        for (int c = 0; c < restored; ++c)
+            fed[static_cast<size_t> (c)].watch (reduced[c][i]);
     }
 
     if (numSamples == 0)
@@ -77,17 +92,14 @@ void TWPluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     // interpolator carries its position and history on to the next block.
     const auto speedRatio = static_cast<double> (reducedLength) / numSamples;
 
-    for (int c = 0; c < juce::jmin (channels, static_cast<int> (interpolators.size())); ++c)
+    for (int c = 0; c < restored; ++c)
     {
         const auto index = static_cast<size_t> (c);
-        const auto* reduced = decimationBuffer.getReadPointer (c);
 
-        interpolators[index].process (speedRatio, reduced, buffer.getWritePointer (c), numSamples, reducedLength, 0);
-
-        fedWatches[index].watch (reduced, reducedLength);
+        interpolators[index].process (speedRatio, reduced[c], buffer.getWritePointer (c), numSamples, reducedLength, 0);
 
         // Its history would hold the bad sample for blocks to come.
-        if (fedWatches[index].sawNonFinite())
+        if (fed[index].sawNonFinite())
             interpolators[index].reset();
     }
 }

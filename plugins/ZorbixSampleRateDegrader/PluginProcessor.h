@@ -44,9 +44,8 @@ public:
     double degradeRatio = 1.0;
 
 private:
-    // Watches what each interpolator is fed, so that one that took in an
-    // infinity or a NaN is reset before the next block.
-    std::array<tarnwell::NonFiniteWatch<float>, 2> fedWatches;
+    // The degradeValue that degradeRatio was last worked out from.
+    float ratioDegrade = 100.0f;
 
     // Found once, so that no change looks the parameter up by its ID.
     const std::atomic<float>& degradeParameter;

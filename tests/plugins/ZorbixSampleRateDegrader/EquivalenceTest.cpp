@@ -1,0 +1,166 @@
+#include "PluginProcessor.h"
+#include "support/ProcessorRunner.h"
+#include "support/TestSignals.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <array>
+#include <limits>
+#include <vector>
+
+using namespace tarnwell::test;
+using Processor = TWPluginAudioProcessor;
+
+namespace
+{
+juce::uint32 bitsOf (float value)
+{
+    juce::uint32 bits;
+    std::memcpy (&bits, &value, sizeof bits);
+    return bits;
+}
+
+// The same bits; any NaN matches any NaN, as which of two NaNs a sum passes
+// on depends on the order in which the compiler puts its operands.
+bool sameSample (float a, float b)
+{
+    return std::isnan (a) ? std::isnan (b) : bitsOf (a) == bitsOf (b);
+}
+
+// The degrader in its plainest form: the ratio divided out every block, the
+// block point-sampled channel after channel, and each channel restored by a
+// Lagrange interpolator of its own, reset when it was fed a sample that is
+// not finite. The processor, which skips all of it at the bypass, divides
+// only when the value moves and picks each kept index once for all channels,
+// must match it bit for bit.
+class PlainDegrader
+{
+public:
+    explicit PlainDegrader (Processor& processor)
+        : degrade (*processor.treeState.getRawParameterValue ("degrade"))
+    {
+    }
+
+    void process (juce::AudioBuffer<float>& buffer)
+    {
+        juce::ScopedNoDenormals noDenormals;
+
+        const auto ratio = static_cast<double> (degrade.load()) / 100.0;
+
+        if (ratio >= 0.99)
+            return;
+
+        const auto n = buffer.getNumSamples();
+        auto h = static_cast<int> (ratio * n);
+        if (h < 2)
+            h = 1;
+
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+        {
+            std::vector<float> kept ((size_t) h);
+            auto fedNonFinite = false;
+
+            for (int i = 0; i < h; ++i)
+            {
+                const auto j = static_cast<int> (i / ratio);
+                kept[(size_t) i] = j < n ? buffer.getSample (c, j) : 0.0f;
+                fedNonFinite = fedNonFinite || ! std::isfinite (kept[(size_t) i]);
+            }
+
+            auto& interpolator = interpolators[(size_t) c];
+            interpolator.process (static_cast<double> (h) / n, kept.data(), buffer.getWritePointer (c), n, h, 0);
+
+            if (fedNonFinite)
+                interpolator.reset();
+        }
+    }
+
+private:
+    const std::atomic<float>& degrade;
+    std::array<juce::LagrangeInterpolator, 2> interpolators;
+};
+
+// Noise with the awkward values mixed in now and then: signed zeros,
+// denormals, the largest floats, infinities and a NaN.
+juce::AudioBuffer<float> testSignal (int channels, int samples)
+{
+    auto signal = makeNoise (channels, samples, 41, 1.5f);
+    const float specials[] = { 0.0f,
+                               -0.0f,
+                               std::numeric_limits<float>::denorm_min(),
+                               -1.0e-30f,
+                               std::numeric_limits<float>::max(),
+                               -std::numeric_limits<float>::infinity(),
+                               std::numeric_limits<float>::quiet_NaN() };
+
+    for (int c = 0; c < channels; ++c)
+        for (int i = 700 + c; i < samples; i += 1733)
+            signal.setSample (c, i, specials[(size_t) (i / 1733) % std::size (specials)]);
+
+    return signal;
+}
+} // namespace
+
+// The default bypass, the degraded path at several values, and "degrade"
+// moving between them and in and out of the bypass (where the interpolators
+// must keep their state); mono and stereo; blocks of 1 to 512.
+TEST (ZorbixDegraderEquivalence, everyBlockMatchesThePlainPathBitForBit)
+{
+    struct Scenario
+    {
+        const char* name;
+        float start;
+        // Frame positions at which "degrade" moves; each lands at the start
+        // of the first block that begins there or later.
+        std::vector<std::pair<int, float>> changes;
+    };
+
+    const Scenario scenarios[] = {
+        { "default", 100.0f, {} },
+        { "half", 50.0f, {} },
+        { "moving through the range",
+          73.3f,
+          { { 1500, 1.0f }, { 3000, 99.5f }, { 4000, 37.3f }, { 5500, 98.9f }, { 7000, 99.0f }, { 8000, 12.5f } } },
+    };
+
+    constexpr int frames = 10000;
+
+    for (const auto& run : scenarios)
+        for (const auto channels : { 1, 2 })
+            for (const auto blockSize : { 1, 64, 333, 512 })
+            {
+                SCOPED_TRACE (testing::Message() << run.name << ", " << channels << " channel(s), blocks of " << blockSize);
+
+                Processor processor;
+                setParameter (processor, "degrade", run.start);
+                PlainDegrader plain (processor);
+                ProcessorRunner runner (processor, 48000.0, blockSize, channels);
+
+                const auto input = testSignal (channels, frames);
+                auto expected = input;
+                auto actual = input;
+                size_t nextChange = 0;
+
+                for (int start = 0; start < frames; start += blockSize)
+                {
+                    for (; nextChange < run.changes.size() && run.changes[nextChange].first <= start; ++nextChange)
+                        setParameter (processor, "degrade", run.changes[nextChange].second);
+
+                    const auto length = std::min (blockSize, frames - start);
+                    juce::AudioBuffer<float> expectedBlock (expected.getArrayOfWritePointers(), channels, start, length);
+                    plain.process (expectedBlock);
+
+                    juce::AudioBuffer<float> actualBlock (actual.getArrayOfWritePointers(), channels, start, length);
+                    juce::MidiBuffer midi;
+                    processor.processBlock (actualBlock, midi);
+                }
+
+                for (int c = 0; c < channels; ++c)
+                    for (int i = 0; i < frames; ++i)
+                        ASSERT_TRUE (sameSample (actual.getSample (c, i), expected.getSample (c, i)))
+                            << "channel " << c << " sample " << i << ": " << actual.getSample (c, i) << " vs "
+                            << expected.getSample (c, i) << " from " << input.getSample (c, i);
+            }
+}
