@@ -9,6 +9,7 @@
 #include "PluginProcessor.h"
 #include "support/ProcessorRunner.h"
 #include "support/TestSignals.h"
+#include "support/SampleBits.h"
 
 #include <gtest/gtest.h>
 
@@ -376,15 +377,6 @@ juce::AudioBuffer<float> makeVoice (int channels, int samples, double rate, unsi
     }
 
     return buffer;
-}
-
-// Bit patterns, so that a NaN passed through matches a NaN and -0 does not
-// match +0.
-std::uint32_t bitsOf (float value)
-{
-    std::uint32_t bits;
-    std::memcpy (&bits, &value, sizeof (bits));
-    return bits;
 }
 
 // Runs the engine and the reference side by side over the same blocks and

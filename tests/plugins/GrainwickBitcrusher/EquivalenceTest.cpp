@@ -2,6 +2,7 @@
 #include "PluginProcessor.h"
 #include "support/ProcessorRunner.h"
 #include "support/TestSignals.h"
+#include "support/SampleBits.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,6 @@ using Processor = GrainwickVocalBitCrusherPluginAudioProcessor;
 
 namespace
 {
-juce::uint32 bitsOf (float value)
-{
-    juce::uint32 bits;
-    std::memcpy (&bits, &value, sizeof bits);
-    return bits;
-}
-
 // The signal path in its plainest form: every sample reads the three
 // parameters, hands them to plain juce::SmoothedValue objects as targets
 // (a no-op while they are unchanged), steps the smoothers and computes

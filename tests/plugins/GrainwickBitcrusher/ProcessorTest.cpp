@@ -5,6 +5,7 @@
 #include "support/ProcessorRunner.h"
 #include "support/StateBytes.h"
 #include "support/TestSignals.h"
+#include "support/SampleBits.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +19,6 @@ using Processor = GrainwickVocalBitCrusherPluginAudioProcessor;
 
 namespace
 {
-juce::uint32 bitsOf (float value)
-{
-    juce::uint32 bits;
-    std::memcpy (&bits, &value, sizeof bits);
-    return bits;
-}
-
 constexpr float levelsAt16Bits = 65536.0f;
 
 // Louder than the shared default: the crusher is mostly heard near full scale.

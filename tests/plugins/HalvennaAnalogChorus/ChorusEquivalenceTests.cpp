@@ -7,6 +7,7 @@
 #include "PluginProcessor.h"
 #include "support/ProcessorRunner.h"
 #include "support/TestSignals.h"
+#include "support/SampleBits.h"
 
 #include <gtest/gtest.h>
 
@@ -126,10 +127,8 @@ void expectSameBits (const juce::AudioBuffer<float>& actual, const juce::AudioBu
         for (int i = 0; i < actual.getNumSamples(); ++i)
         {
             const auto a = actual.getSample (c, i), e = expected.getSample (c, i);
-            std::uint32_t aBits, eBits;
-            std::memcpy (&aBits, &a, sizeof (a));
-            std::memcpy (&eBits, &e, sizeof (e));
-            ASSERT_EQ (aBits, eBits) << "channel " << c << " sample " << i << ": " << a << " vs " << e;
+            ASSERT_EQ (tarnwell::test::bitsOf (a), tarnwell::test::bitsOf (e))
+                << "channel " << c << " sample " << i << ": " << a << " vs " << e;
         }
 }
 

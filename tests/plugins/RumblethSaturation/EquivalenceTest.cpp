@@ -7,6 +7,7 @@
 #include "PluginProcessor.h"
 #include "support/ProcessorRunner.h"
 #include "support/TestSignals.h"
+#include "support/SampleBits.h"
 
 #include <gtest/gtest.h>
 
@@ -146,13 +147,6 @@ public:
 private:
     ReferenceSmoother input, mix, output;
 };
-
-std::uint32_t bitsOf (float value)
-{
-    std::uint32_t bits;
-    std::memcpy (&bits, &value, sizeof bits);
-    return bits;
-}
 
 // A run: settings before the first preparation (as a restored project gives
 // them), then changes that land at the first block starting at or after the

@@ -2,6 +2,7 @@
 #include "PluginProcessor.h"
 #include "support/ProcessorRunner.h"
 #include "support/TestSignals.h"
+#include "support/SampleBits.h"
 
 #include <gtest/gtest.h>
 
@@ -16,20 +17,6 @@ using Effect = WavorelPitchVibratoEffect<float>;
 
 namespace
 {
-juce::uint32 bitsOf (float value)
-{
-    juce::uint32 bits;
-    std::memcpy (&bits, &value, sizeof bits);
-    return bits;
-}
-
-// The same bits; any NaN matches any NaN, as which of two NaNs a sum passes
-// on depends on the order in which the compiler puts its operands.
-bool sameSample (float a, float b)
-{
-    return std::isnan (a) ? std::isnan (b) : bitsOf (a) == bitsOf (b);
-}
-
 // The vibrato in its plainest form: one sample after the other, every
 // channel of a sample before the next sample, depth and mix read from the
 // parameter tree for every sample, the rate once per block, the line index

@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 #include "support/ProcessorRunner.h"
 #include "support/TestSignals.h"
+#include "support/SampleBits.h"
 
 #include <gtest/gtest.h>
 
@@ -15,20 +16,6 @@ using Processor = TWPluginAudioProcessor;
 
 namespace
 {
-juce::uint32 bitsOf (float value)
-{
-    juce::uint32 bits;
-    std::memcpy (&bits, &value, sizeof bits);
-    return bits;
-}
-
-// The same bits; any NaN matches any NaN, as which of two NaNs a sum passes
-// on depends on the order in which the compiler puts its operands.
-bool sameSample (float a, float b)
-{
-    return std::isnan (a) ? std::isnan (b) : bitsOf (a) == bitsOf (b);
-}
-
 // The degrader in its plainest form: the ratio divided out every block, the
 // block point-sampled channel after channel, and each channel restored by a
 // Lagrange interpolator of its own, reset when it was fed a sample that is
