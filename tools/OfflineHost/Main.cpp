@@ -324,13 +324,13 @@ bool setParameters (const LoadedPlugin& plugin, const Options& options)
     return true;
 }
 
-juce::AudioBuffer<float> process (juce::AudioPluginInstance& instance, const Options& options)
+// Hands the instance the transport the options ask for (none without --tempo
+// or --playing) and prepares it at their rate and block size.
+void prepareInstance (juce::AudioPluginInstance& instance,
+                      OfflinePlayHead& playHead,
+                      const Options& options,
+                      bool nonRealtime)
 {
-    const auto numInputs = instance.getTotalNumInputChannels();
-    const auto numOutputs = instance.getTotalNumOutputChannels();
-    const auto numChannels = juce::jmax (numInputs, numOutputs);
-
-    OfflinePlayHead playHead;
     playHead.bpm = options.tempoBpm;
     playHead.playing = options.playing;
     playHead.sampleRate = options.sampleRate;
@@ -338,8 +338,18 @@ juce::AudioBuffer<float> process (juce::AudioPluginInstance& instance, const Opt
     if (options.hasTransport)
         instance.setPlayHead (&playHead);
 
-    instance.setNonRealtime (true);
+    instance.setNonRealtime (nonRealtime);
     instance.prepareToPlay (options.sampleRate, options.blockSize);
+}
+
+juce::AudioBuffer<float> process (juce::AudioPluginInstance& instance, const Options& options)
+{
+    const auto numInputs = instance.getTotalNumInputChannels();
+    const auto numOutputs = instance.getTotalNumOutputChannels();
+    const auto numChannels = juce::jmax (numInputs, numOutputs);
+
+    OfflinePlayHead playHead;
+    prepareInstance (instance, playHead, options, true);
 
     juce::AudioBuffer<float> output (numOutputs, options.numSamples);
     juce::AudioBuffer<float> block (numChannels, options.blockSize);
@@ -389,15 +399,7 @@ void timeProcessing (juce::AudioPluginInstance& instance, const Options& options
     const auto numChannels = juce::jmax (numInputs, instance.getTotalNumOutputChannels());
 
     OfflinePlayHead playHead;
-    playHead.bpm = options.tempoBpm;
-    playHead.playing = options.playing;
-    playHead.sampleRate = options.sampleRate;
-
-    if (options.hasTransport)
-        instance.setPlayHead (&playHead);
-
-    instance.setNonRealtime (false);
-    instance.prepareToPlay (options.sampleRate, options.blockSize);
+    prepareInstance (instance, playHead, options, false);
 
     std::vector<float> signal (static_cast<size_t> (options.numSamples));
 

@@ -74,18 +74,7 @@ private:
 juce::AudioBuffer<float> testSignal (int channels, int samples)
 {
     auto signal = makeNoise (channels, samples, 41, 1.5f);
-    const float specials[] = { 0.0f,
-                               -0.0f,
-                               std::numeric_limits<float>::denorm_min(),
-                               -1.0e-30f,
-                               std::numeric_limits<float>::max(),
-                               -std::numeric_limits<float>::infinity(),
-                               std::numeric_limits<float>::quiet_NaN() };
-
-    for (int c = 0; c < channels; ++c)
-        for (int i = 700 + c; i < samples; i += 1733)
-            signal.setSample (c, i, specials[(size_t) (i / 1733) % std::size (specials)]);
-
+    sprinkleAwkwardValues (signal, 700, 1733);
     return signal;
 }
 } // namespace
@@ -126,28 +115,17 @@ TEST (ZorbixDegraderEquivalence, everyBlockMatchesThePlainPathBitForBit)
                 ProcessorRunner runner (processor, 48000.0, blockSize, channels);
 
                 const auto input = testSignal (channels, frames);
-                auto expected = input;
-                auto actual = input;
                 size_t nextChange = 0;
+                juce::AudioBuffer<float> expected;
+                const auto actual = processSideBySide (
+                    processor, input, blockSize, expected,
+                    [&] (int start)
+                    {
+                        for (; nextChange < run.changes.size() && run.changes[nextChange].first <= start; ++nextChange)
+                            setParameter (processor, "degrade", run.changes[nextChange].second);
+                    },
+                    [&] (juce::AudioBuffer<float>& block) { plain.process (block); });
 
-                for (int start = 0; start < frames; start += blockSize)
-                {
-                    for (; nextChange < run.changes.size() && run.changes[nextChange].first <= start; ++nextChange)
-                        setParameter (processor, "degrade", run.changes[nextChange].second);
-
-                    const auto length = std::min (blockSize, frames - start);
-                    juce::AudioBuffer<float> expectedBlock (expected.getArrayOfWritePointers(), channels, start, length);
-                    plain.process (expectedBlock);
-
-                    juce::AudioBuffer<float> actualBlock (actual.getArrayOfWritePointers(), channels, start, length);
-                    juce::MidiBuffer midi;
-                    processor.processBlock (actualBlock, midi);
-                }
-
-                for (int c = 0; c < channels; ++c)
-                    for (int i = 0; i < frames; ++i)
-                        ASSERT_TRUE (sameSample (actual.getSample (c, i), expected.getSample (c, i)))
-                            << "channel " << c << " sample " << i << ": " << actual.getSample (c, i) << " vs "
-                            << expected.getSample (c, i) << " from " << input.getSample (c, i);
+                expectSameSamples (actual, expected, input, true);
             }
 }
