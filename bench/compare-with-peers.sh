@@ -22,7 +22,7 @@ samples=$(( 48000 * ${SECONDS_OF_AUDIO:-2} ))
 pairs=(
     "HalvennaAnalogChorus|Halvenna Analog Chorus|calf-plugins|/usr/lib/lv2/calf.lv2|http://calf.sourceforge.net/plugins/MultiChorus|Calf Multi Chorus"
     "OrmelindFormantFilter|Ormelind Formant Filter|calf-plugins|/usr/lib/lv2/calf.lv2|http://calf.sourceforge.net/plugins/Filter|Calf Filter"
-    "WavorelPitchVibratoEffect|Wavorel Pitch Vibrato|calf-plugins|/usr/lib/lv2/calf.lv2|http://calf.sourceforge.net/plugins/Flanger|Calf Flanger"
+    "WavorelPitchVibratoEffect|Wavorel Pitch Vibrato Effect|calf-plugins|/usr/lib/lv2/calf.lv2|http://calf.sourceforge.net/plugins/Flanger|Calf Flanger"
     "ZorbixSampleRateDegrader|Zorbix Sample Rate Degrader|mda-lv2|/usr/lib/lv2/mda.lv2|http://drobilla.net/plugins/mda/Degrade|mda Degrade"
     "BrisvaneAirEnhancer|Brisvane Air Enhancer|calf-plugins|/usr/lib/lv2/calf.lv2|http://calf.sourceforge.net/plugins/Exciter|Calf Exciter"
     "RumblethSaturation|Rumbleth Saturation|calf-plugins|/usr/lib/lv2/calf.lv2|http://calf.sourceforge.net/plugins/Saturator|Calf Saturator"
@@ -89,7 +89,7 @@ median() {
     sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-printf '%-28s %-18s %6s %14s %14s %7s\n' "plug-in" "peer" "block" "ours (x RT)" "peer (x RT)" "ratio"
+printf '%-30s %-18s %6s %14s %14s %7s\n' "plug-in" "peer" "block" "ours (x RT)" "peer (x RT)" "ratio"
 
 for block in 64 512; do
     for pair in "${pairs[@]}"; do
@@ -105,6 +105,6 @@ for block in 64 512; do
         our_factor=$(printf '%s\n' "${ours[@]}" | median)
         peer_factor=$(printf '%s\n' "${theirs[@]}" | median)
         ratio=$(awk -v a="$our_factor" -v b="$peer_factor" 'BEGIN { printf "%.2f", a / b }')
-        printf '%-28s %-18s %6d %14.1f %14.1f %7s\n' "$name" "$peer_name" "$block" "$our_factor" "$peer_factor" "$ratio"
+        printf '%-30s %-18s %6d %14.1f %14.1f %7s\n' "$name" "$peer_name" "$block" "$our_factor" "$peer_factor" "$ratio"
     done
 done
