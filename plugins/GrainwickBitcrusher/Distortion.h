@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 namespace grainwick
 {
@@ -209,36 +208,11 @@ private:
         }
     }
 
-    // The last result of one of the powers above, computed again only for
-    // a new value (compared bit for bit): a smoother that is not ramping
-    // costs no power at all, while another one ramps.
-    template <auto function>
-    class LastResult
-    {
-    public:
-        using Result = decltype (function (0.0f));
-
-        Result operator() (float value) noexcept
-        {
-            if (! known || std::memcmp (&value, &lastValue, sizeof value) != 0)
-            {
-                lastValue = value;
-                lastResult = function (value);
-                known = true;
-            }
-
-            return lastResult;
-        }
-
-    private:
-        bool known = false;
-        float lastValue = 0.0f;
-        Result lastResult {};
-    };
-
-    LastResult<tarnwell::decibelGain<float>> driveGain;
-    LastResult<mixTrim> trimGain;
-    LastResult<levelCount> upLevels, downLevels;
+    // The powers above, each computed again only for a new value: a smoother
+    // that is not ramping costs no power at all, while another one ramps.
+    tarnwell::CachedDecibelGain driveGain;
+    tarnwell::LastResult<mixTrim> trimGain;
+    tarnwell::LastResult<levelCount> upLevels, downLevels;
 
     void applyTargets() noexcept
     {

@@ -2,8 +2,6 @@
 
 #include "PluginEditor.h"
 
-#include <cstring>
-
 TWPluginAudioProcessor::TWPluginAudioProcessor()
     : tarnwell::ProcessorShell (createParameterLayout()),
       degradeParameter (*treeState.getRawParameterValue ("degrade"))
@@ -43,14 +41,7 @@ void TWPluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 {
     clearOutputsWithoutInput (buffer);
 
-    // Divided again only when the value has moved: the same ratio either way.
-    const auto degrade = degradeValue.load (std::memory_order_relaxed);
-
-    if (std::memcmp (&degrade, &ratioDegrade, sizeof degrade) != 0)
-    {
-        ratioDegrade = degrade;
-        degradeRatio = static_cast<double> (degrade) / 100.0;
-    }
+    degradeRatio = ratioOfDegrade (degradeValue.load (std::memory_order_relaxed));
 
     // The bypass does no arithmetic on samples, so it needs no denormal mode.
     if (degradeRatio >= bypassRatio)

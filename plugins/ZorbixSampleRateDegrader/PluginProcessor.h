@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/DecibelGain.h"
 #include "shell/NonFiniteWatch.h"
 #include "shell/ProcessorShell.h"
 
@@ -44,8 +45,10 @@ public:
     double degradeRatio = 1.0;
 
 private:
-    // The degradeValue that degradeRatio was last worked out from.
-    float ratioDegrade = 100.0f;
+    static double ratioOf (float degrade) noexcept { return static_cast<double> (degrade) / 100.0; }
+
+    // Divided again only when the value has moved: the same ratio either way.
+    tarnwell::LastResult<ratioOf> ratioOfDegrade;
 
     // Found once, so that no change looks the parameter up by its ID.
     const std::atomic<float>& degradeParameter;
