@@ -6,13 +6,16 @@ add_library(tarnwell_juce STATIC)
 # Bounds checks that JUCE lacks where it reads lengths and counts from state
 # data: in juce_core and juce_data_structures (compiled here, into
 # tarnwell_juce) and in the VST3 wrapper (compiled into every VST3 bundle);
-# and the LV2 wrapper's scale points of choice parameters. See each patch for
-# what it mends.
+# and in the LV2 wrapper, the scale points of choice parameters, the transport
+# position asked of the host, the parameter values reported to the host and
+# the mailbox and presets in its Turtle. See each patch for what it mends.
 include(TarnwellJucePatch)
 tarnwell_patch_juce(
     PATCHES "${CMAKE_CURRENT_LIST_DIR}/juce-patches/state-bounds.patch"
             "${CMAKE_CURRENT_LIST_DIR}/juce-patches/lv2-scale-points.patch"
             "${CMAKE_CURRENT_LIST_DIR}/juce-patches/lv2-time-position.patch"
+            "${CMAKE_CURRENT_LIST_DIR}/juce-patches/lv2-parameter-values.patch"
+            "${CMAKE_CURRENT_LIST_DIR}/juce-patches/lv2-metadata.patch"
     MODULES juce_core juce_data_structures juce_audio_plugin_client
     SOURCES juce_core/juce_core.cpp
             juce_core/juce_core.mm
