@@ -57,6 +57,7 @@ void TambrillAudioProcessor::prepareToPlay (double newSampleRate, int maximumBlo
     sampleRate = static_cast<float> (newSampleRate);
     samplesPerSlice = divisionLength();
     sliceCounter = 0;
+    divisionStartPending = true;
 
     for (auto* fader : { &fadeInEven, &fadeInOdd, &fadeOutEven, &fadeOutOdd })
     {
@@ -140,6 +141,7 @@ void TambrillAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, flo
     {
         // Stopped: the gate stands open and the next start begins a division.
         startDivision();
+        divisionStartPending = true;
     }
     else if (numSamples > 0)
     {
@@ -156,15 +158,28 @@ void TambrillAudioProcessor::gate (juce::AudioBuffer<float>& wetCopy, int copied
     auto* const* wet = wetCopy.getArrayOfWritePointers();
     const auto hostTempoKey = tambrill::truncateToInt (hostBpm * 100.0f);
 
+    // Tempo steps below 0.01 BPM are ignored.
+    const auto followHostTempo = [&] {
+        if (tambrill::truncateToInt (currentBpm * 100.0f) != hostTempoKey)
+            currentBpm = hostBpm;
+    };
+
+    // The division that starts with playback has the host's tempo of now, not
+    // that of the last playback or of none.
+    if (divisionStartPending)
+    {
+        followHostTempo();
+        startDivision();
+        divisionStartPending = false;
+    }
+
     for (int i = 0; i < numSamples; ++i)
     {
         if (sliceCounter >= samplesPerSlice)
             startDivision();
 
-        // The length follows at the next boundary; tempo steps below 0.01 BPM
-        // are ignored.
-        if (tambrill::truncateToInt (currentBpm * 100.0f) != hostTempoKey)
-            currentBpm = hostBpm;
+        // Within playback the length follows at the next boundary.
+        followHostTempo();
 
         const auto half = tambrill::truncateToInt (static_cast<float> (samplesPerSlice) / 2.0f);
         const auto open = sliceCounter < half;

@@ -44,6 +44,9 @@ public:
     std::atomic<float> outputGainDb { 0.0f };
     int samplesPerSlice = 44100;
     int sliceCounter = 0;
+    // Set on creation, by prepareToPlay and by every stopped block: the next
+    // playing sample starts a division at the host's tempo of that block.
+    bool divisionStartPending = true;
     // Shared by all channels of one parity: even 0, 2, ...; odd 1, 3, ...
     CrossFader fadeInEven, fadeInOdd, fadeOutEven, fadeOutOdd;
     float divisionBeats[tambrill::numDivisions];

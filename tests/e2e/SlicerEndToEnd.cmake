@@ -70,29 +70,69 @@ expect_lines(eighth
     "output 1 sample 9000 0.0000000"
     "output 1 sample 15000 ${open}")
 
-# At 90 bpm the first division still has the length of 120 bpm (the tempo
-# before the start); from sample 12,000 on they are 16,000 samples long.
-run_host(ninety --tempo 90 --playing --samples 48000 --show 7000,12000,19000,20500,28000,31000)
+# At 100 bpm a division is 14,400 samples long, the first one too: open
+# for 7,200, closed from the end of the fade-out at 7,680.
+run_host(hundred --tempo 100 --playing --samples 30000 --show 0,3000,6500,13000,14400,20000,27000)
+expect_lines(hundred
+    "transport 100.00 bpm playing"
+    "output 0 sample 0 0.0000000"
+    "output 0 sample 3000 ${open}"
+    "output 0 sample 6500 ${open}"
+    "output 0 sample 13000 0.0000000"
+    "output 0 sample 14400 0.0000000"
+    "output 0 sample 20000 ${open}"
+    "output 0 sample 27000 0.0000000"
+    "output 1 sample 13000 0.0000000"
+    "output 1 sample 20000 ${open}")
+
+# At 90 bpm the divisions are 16,000 samples long from the start.
+run_host(ninety --tempo 90 --playing --samples 48000 --show 7000,12000,16000,22000,28000,38000,44000)
 expect_lines(ninety
     "transport 90.00 bpm playing"
-    "output 0 sample 7000 0.0000000"
+    "output 0 sample 7000 ${open}"
     "output 0 sample 12000 0.0000000"
-    "output 0 sample 19000 ${open}"
-    "output 0 sample 20500 0.0000000"
+    "output 0 sample 16000 0.0000000"
+    "output 0 sample 22000 ${open}"
     "output 0 sample 28000 0.0000000"
-    "output 0 sample 31000 ${open}")
+    "output 0 sample 38000 ${open}"
+    "output 0 sample 44000 0.0000000")
 
-# "1/4" at mix 50: 24,000-sample divisions, closed halves at half level. A
-# VST3 host hands the setting over before activation; LV2 hosting hands it
-# over in the first run, when the first division's length was already taken
-# from "1/8".
-if(FORMAT STREQUAL "VST3")
-    set(quarter_samples 9000 15000 30000 40000)
-    set(quarter_levels ${open} ${half} ${open} ${half})
-else()
-    set(quarter_samples 3000 9000 15000 30000 40000)
-    set(quarter_levels ${open} ${half} ${open} ${half} ${open})
-endif()
+# Stopped at 100 bpm for the first eight blocks, then playing: the gate is
+# open while stopped, and the divisions of 14,400 samples start at the first
+# playing sample, 4,096.
+run_host(started --tempo 100 --play-from 4096 --samples 36000
+    --show 0,4095,4096,7096,10596,17096,18496,24096,31096)
+expect_lines(started
+    "transport 100.00 bpm playing from sample 4096"
+    "output 0 sample 0 ${open}"
+    "output 0 sample 4095 ${open}"
+    "output 0 sample 4096 0.0000000"
+    "output 0 sample 7096 ${open}"
+    "output 0 sample 10596 ${open}"
+    "output 0 sample 17096 0.0000000"
+    "output 0 sample 18496 0.0000000"
+    "output 0 sample 24096 ${open}"
+    "output 0 sample 31096 0.0000000"
+    "output 1 sample 17096 0.0000000"
+    "output 1 sample 24096 ${open}")
+
+# A start past the last sample or inside a block is a bad command line.
+foreach(start IN ITEMS 36000 4000)
+    execute_process(COMMAND "${HOST}" "${BUNDLE}" --tempo 100 --play-from ${start} --samples 36000
+        RESULT_VARIABLE result
+        OUTPUT_QUIET
+        ERROR_VARIABLE errors)
+
+    if(NOT result EQUAL 1)
+        message(SEND_ERROR "${FORMAT}: --play-from ${start} ended with ${result}, not 1\n${errors}")
+    endif()
+endforeach()
+
+# "1/4" at mix 50: 24,000-sample divisions from the start, closed halves at
+# half level. A VST3 host hands the setting over before activation, LV2
+# hosting in the first run: either way before the first playing sample.
+set(quarter_samples 3000 9000 15000 30000 40000)
+set(quarter_levels ${open} ${open} ${half} ${open} ${half})
 string(REPLACE ";" "," quarter_show "${quarter_samples}")
 run_host(quarter --tempo 120 --playing --set time=1/4 --set mix=50 --samples 48000 --show ${quarter_show})
 set(quarter_lines "output 0 min ${half} max ${open}")

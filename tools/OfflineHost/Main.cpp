@@ -50,6 +50,9 @@ Options:
                     (default: no transport at all)
   --playing         the transport plays from sample 0 (at 120 bpm unless
                     --tempo says otherwise); without it, it stands still
+  --play-from I     the transport stands still until the block that starts
+                    at sample I (a multiple of the block size), then plays
+                    from there; its position stays 0 while it stands
   --plugin URI      host the LV2 plug-in URI of a bundle that holds several
                     (an installed suite's bundle, say)
   --time RUNS       time the processing instead of printing output: one
@@ -92,15 +95,29 @@ struct Signal
     }
 };
 
-// The host's transport: a 4/4 bar at a fixed tempo, playing from sample 0
-// on or standing still there.
+// The host's transport: a 4/4 bar at a fixed tempo, standing still at
+// sample 0 until the block that starts at sample playFrom of the signal (if
+// it ever plays), then playing from there.
 class OfflinePlayHead : public juce::AudioPlayHead
 {
 public:
     double bpm = 120.0;
-    bool playing = false;
+    bool plays = false; // at some point, from playFrom on
+    juce::int64 playFrom = 0;
+    bool playing = false; // during the current block
     double sampleRate = 48000.0;
     juce::int64 samplePosition = 0;
+    juce::int64 samplesHandedOver = 0;
+
+    void beforeBlock() noexcept { playing = plays && samplesHandedOver >= playFrom; }
+
+    void afterBlock (int length) noexcept
+    {
+        samplesHandedOver += length;
+
+        if (playing)
+            samplePosition += length;
+    }
 
     juce::Optional<PositionInfo> getPosition() const override
     {
@@ -134,6 +151,7 @@ struct Options
     bool hasTransport = false;
     double tempoBpm = 120.0;
     bool playing = false;
+    int playFrom = 0;
     juce::String pluginUri;
     int timedRuns = 0; // 0: process once and print the output
 };
@@ -239,6 +257,12 @@ Options parseOptions (const juce::StringArray& args)
             options.playing = true;
             options.hasTransport = true;
         }
+        else if (arg == "--play-from")
+        {
+            options.playFrom = wholeNumber (arg, needValue (i), 0);
+            options.playing = true;
+            options.hasTransport = true;
+        }
         else if (arg == "--show")
         {
             for (const auto& index : juce::StringArray::fromTokens (needValue (i), ",", {}))
@@ -270,6 +294,13 @@ Options parseOptions (const juce::StringArray& args)
 
     if (options.frequencyFrom >= options.numSamples)
         throw UsageError { "--frequency-from " + juce::String (options.frequencyFrom) + " is past the last sample" };
+
+    if (options.playFrom >= options.numSamples)
+        throw UsageError { "--play-from " + juce::String (options.playFrom) + " is past the last sample" };
+
+    if (options.playFrom % options.blockSize != 0)
+        throw UsageError { "--play-from " + juce::String (options.playFrom) + " is not at the start of a block of "
+                           + juce::String (options.blockSize) };
 
     return options;
 }
@@ -324,16 +355,18 @@ bool setParameters (const LoadedPlugin& plugin, const Options& options)
     return true;
 }
 
-// Hands the instance the transport the options ask for (none without --tempo
-// or --playing) and prepares it at their rate and block size.
+// Hands the instance the transport the options ask for (none without --tempo,
+// --playing or --play-from) and prepares it at their rate and block size.
 void prepareInstance (juce::AudioPluginInstance& instance,
                       OfflinePlayHead& playHead,
                       const Options& options,
                       bool nonRealtime)
 {
     playHead.bpm = options.tempoBpm;
-    playHead.playing = options.playing;
+    playHead.plays = options.playing;
+    playHead.playFrom = options.playFrom;
     playHead.sampleRate = options.sampleRate;
+    playHead.beforeBlock();
 
     if (options.hasTransport)
         instance.setPlayHead (&playHead);
@@ -366,10 +399,9 @@ juce::AudioBuffer<float> process (juce::AudioPluginInstance& instance, const Opt
                 block.setSample (channel, i, options.signal.sampleAt (start + i, options.sampleRate));
 
         midi.clear();
+        playHead.beforeBlock();
         instance.processBlock (block, midi);
-
-        if (playHead.playing)
-            playHead.samplePosition += length;
+        playHead.afterBlock (length);
 
         for (int channel = 0; channel < numOutputs; ++channel)
             output.copyFrom (channel, start, block, channel, 0, length);
@@ -383,7 +415,14 @@ juce::AudioBuffer<float> process (juce::AudioPluginInstance& instance, const Opt
          + juce::String (options.blockSize));
 
     if (options.hasTransport)
-        say ("transport " + juce::String (options.tempoBpm, 2) + " bpm " + (options.playing ? "playing" : "stopped"));
+    {
+        auto state = juce::String (options.playing ? "playing" : "stopped");
+
+        if (options.playFrom > 0)
+            state << " from sample " << options.playFrom;
+
+        say ("transport " + juce::String (options.tempoBpm, 2) + " bpm " + state);
+    }
 
     return output;
 }
@@ -427,10 +466,9 @@ void timeProcessing (juce::AudioPluginInstance& instance, const Options& options
             }
 
             midi.clear();
+            playHead.beforeBlock();
             instance.processBlock (block, midi);
-
-            if (playHead.playing)
-                playHead.samplePosition += length;
+            playHead.afterBlock (length);
         }
 
         return std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count();

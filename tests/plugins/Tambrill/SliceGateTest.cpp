@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <utility>
 
 using namespace tarnwell::test;
 using tarnwell::cubicSoftClip;
@@ -169,7 +171,7 @@ TEST (TambrillSliceGate, trimsAndClamp)
 }
 
 // "1/64 T" at 130 bpm: 848 samples, half 424, shorter than the 441-sample
-// fade. The first division still has the length of 120 bpm.
+// fade.
 TEST (TambrillSliceGate, halfShorterThanTheFade)
 {
     Slicer slicer (44100.0, 128);
@@ -177,11 +179,11 @@ TEST (TambrillSliceGate, halfShorterThanTheFade)
     slicer.processor.prepareToPlay (44100.0, 128);
     slicer.runner.playHead.bpm = 130.0;
 
-    const auto out = slicer.play (918 + 848 + 10);
+    const auto out = slicer.play (848 + 848 + 10);
     EXPECT_EQ (slicer.processor.currentBpm, 130.0f);
     EXPECT_EQ (slicer.processor.samplesPerSlice, 848);
 
-    constexpr int second = 918;
+    constexpr int second = 848;
     EXPECT_EQ (out.getSample (0, second), 0.0f);
     EXPECT_EQ (out.getSample (0, second + 423), gated (423.0f / 441.0f));
     EXPECT_EQ (out.getSample (0, second + 424), open);
@@ -190,6 +192,65 @@ TEST (TambrillSliceGate, halfShorterThanTheFade)
     EXPECT_EQ (out.getSample (0, second + 847), gated (1.0f - 423.0f / 441.0f));
     EXPECT_EQ (out.getSample (0, second + 848), 0.0f);
     EXPECT_EQ (out.getSample (0, second + 849), gated (1.0f / 441.0f));
+}
+
+// 48 kHz, 100 bpm, "1/8": 14,400 samples a division, open for 7,200, fades of
+// 480 samples. The division that starts with playback has that length too,
+// whatever tempo the slicer heard before.
+TEST (TambrillSliceGate, firstDivisionTakesTheHostTempo)
+{
+    const auto playAt130 = [] (Slicer& slicer) {
+        slicer.runner.playHead.bpm = 130.0;
+        slicer.play (20000);
+    };
+
+    const std::pair<const char*, std::function<void (Slicer&)>> leadIns[] = {
+        { "playing from the first block", [] (Slicer&) {} },
+        { "stopped for three blocks",
+          [] (Slicer& slicer) {
+              slicer.runner.playHead.playing = false;
+              slicer.play (3 * 512);
+          } },
+        { "restarted after a playback and a stop at 130 bpm",
+          [&] (Slicer& slicer) {
+              playAt130 (slicer);
+              slicer.runner.playHead.playing = false;
+              slicer.play (512);
+          } },
+        { "prepared again after a playback at 130 bpm",
+          [&] (Slicer& slicer) {
+              playAt130 (slicer);
+              slicer.processor.prepareToPlay (48000.0, 512);
+          } },
+    };
+
+    for (const auto& [name, leadIn] : leadIns)
+    {
+        SCOPED_TRACE (name);
+        Slicer slicer (48000.0);
+        slicer.runner.playHead.bpm = 100.0;
+        leadIn (slicer);
+        // The host's tempo comes with the first playing block.
+        slicer.runner.playHead.bpm = 100.0;
+        slicer.runner.playHead.playing = true;
+
+        // Indices from the first playing sample.
+        const auto out = slicer.play (30000);
+        EXPECT_EQ (slicer.processor.currentBpm, 100.0f);
+        EXPECT_EQ (slicer.processor.samplesPerSlice, 14400);
+
+        const std::pair<int, float> figures[] = {
+            { 0, 0.0f },     { 1, gated (1.0f / 480.0f) }, { 3000, open },  { 6500, open },
+            { 7679, gated (1.0f - 479.0f / 480.0f) },       { 13000, 0.0f }, { 14400, 0.0f },
+            { 20000, open }, { 27000, 0.0f },
+        };
+
+        for (const auto& [i, level] : figures)
+        {
+            EXPECT_EQ (out.getSample (0, i), level) << "sample " << i;
+            EXPECT_EQ (out.getSample (1, i), level) << "sample " << i;
+        }
+    }
 }
 
 // A new tempo or division acts from the next boundary on.
@@ -230,10 +291,13 @@ TEST (TambrillSliceGate, tempoLatchIgnoresHundredthsOfABeat)
     slicer.runner.playHead.bpm = 120.004;
     slicer.play (100);
     EXPECT_EQ (slicer.processor.currentBpm, 120.0f);
+    // 120.004 bpm would give 11,024.
+    EXPECT_EQ (slicer.processor.samplesPerSlice, 11025);
 
     slicer.runner.playHead.bpm = 120.01;
     slicer.play (100);
     EXPECT_EQ (slicer.processor.currentBpm, 120.01f);
+    EXPECT_EQ (slicer.processor.samplesPerSlice, 11025);
 }
 
 // A restart begins a new division with a fresh fade-in, wherever the stop was.
