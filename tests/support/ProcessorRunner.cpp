@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace tarnwell::test
 {
 juce::Optional<juce::AudioPlayHead::PositionInfo> FakePlayHead::getPosition() const
@@ -9,7 +11,20 @@ juce::Optional<juce::AudioPlayHead::PositionInfo> FakePlayHead::getPosition() co
     PositionInfo info;
     info.setBpm (bpm);
     info.setIsPlaying (playing);
-    info.setTimeInSamples (timeInSamples);
+
+    if (givesTimeInSamples)
+        info.setTimeInSamples (timeInSamples);
+
+    if (givesQuarterNotes)
+    {
+        auto quarterNotes = static_cast<double> (timeInSamples) / sampleRate * bpm.orFallback (120.0) / 60.0;
+
+        if (ticksPerQuarterNote > 0)
+            quarterNotes = std::round (quarterNotes * ticksPerQuarterNote) / ticksPerQuarterNote;
+
+        info.setPpqPosition (quarterNotes);
+    }
+
     return info;
 }
 
@@ -21,6 +36,7 @@ ProcessorRunner::ProcessorRunner (juce::AudioProcessor& p, double rate, int bloc
     layout.inputBuses.add (set);
     layout.outputBuses.add (set);
     processor.setBusesLayout (layout);
+    playHead.sampleRate = rate;
     processor.setPlayHead (&playHead);
     processor.setRateAndBufferSizeDetails (rate, block);
     processor.prepareToPlay (rate, block);

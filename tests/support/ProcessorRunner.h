@@ -6,14 +6,21 @@
 
 namespace tarnwell::test
 {
-// A play head that reports a fixed tempo and transport state, or nothing at
-// all when its tempo is unset.
+// A play head that reports a fixed tempo and transport state, and its
+// position in samples, in quarter notes or both.
 class FakePlayHead : public juce::AudioPlayHead
 {
 public:
     juce::Optional<double> bpm = 120.0;
     bool playing = false;
     juce::int64 timeInSamples = 0;
+    bool givesTimeInSamples = true;
+    // The musical position, when given, is timeInSamples at sampleRate and the
+    // tempo (120 without one) in quarter notes, rounded to ticksPerQuarterNote
+    // where that is above 0, as some hosts do.
+    bool givesQuarterNotes = false;
+    int ticksPerQuarterNote = 0;
+    double sampleRate = 44100.0;
 
     juce::Optional<PositionInfo> getPosition() const override;
 };
