@@ -5,10 +5,12 @@ add_library(tarnwell_juce STATIC)
 
 # Bounds checks that JUCE lacks where it reads lengths and counts from state
 # data: in juce_core and juce_data_structures (compiled here, into
-# tarnwell_juce) and in the VST3 wrapper (compiled into every VST3 bundle);
-# and in the LV2 wrapper, the scale points of choice parameters, the transport
-# position asked of the host, the parameter values reported to the host and
-# the mailbox and presets in its Turtle. See each patch for what it mends.
+# tarnwell_juce) and in the VST3 wrapper (compiled into every VST3 bundle),
+# which also hands on a sample position before the timeline's zero as the
+# host gives it; and in the LV2 wrapper, the scale points of choice
+# parameters, the transport position asked of the host, the parameter values
+# reported to the host and the mailbox and presets in its Turtle. See each
+# patch for what it mends.
 include(TarnwellJucePatch)
 tarnwell_patch_juce(
     PATCHES "${CMAKE_CURRENT_LIST_DIR}/juce-patches/state-bounds.patch"
@@ -16,6 +18,7 @@ tarnwell_patch_juce(
             "${CMAKE_CURRENT_LIST_DIR}/juce-patches/lv2-time-position.patch"
             "${CMAKE_CURRENT_LIST_DIR}/juce-patches/lv2-parameter-values.patch"
             "${CMAKE_CURRENT_LIST_DIR}/juce-patches/lv2-metadata.patch"
+            "${CMAKE_CURRENT_LIST_DIR}/juce-patches/vst3-negative-position.patch"
     MODULES juce_core juce_data_structures juce_audio_plugin_client
     SOURCES juce_core/juce_core.cpp
             juce_core/juce_core.mm
