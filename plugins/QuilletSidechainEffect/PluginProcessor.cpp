@@ -2,6 +2,7 @@
 
 #include "GainCurveTables.h"
 #include "PluginEditor.h"
+#include "shell/HostTransport.h"
 
 namespace
 {
@@ -90,27 +91,19 @@ void TWPluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 
     clearOutputsWithoutInput (buffer);
 
-    Effect::Transport transport;
-
-    if (auto* head = getPlayHead())
-    {
-        if (const auto position = head->getPosition())
-        {
-            if (const auto bpm = position->getBpm())
-                transport.bpm = *bpm;
-
-            transport.playing = position->getIsPlaying();
-        }
-    }
-
     const auto sampleRate = getSampleRate();
+    const auto transport = tarnwell::readHostTransport (getPlayHead(), sampleRate);
 
-    // An empty block still follows the transport.
-    if (buffer.getNumSamples() == 0)
-        dsp.process (buffer, transport, sampleRate);
+    tarnwell::processAroundTimelineZero (buffer, transport, [&] (auto& part, bool playing) {
+        const Effect::Transport partTransport { transport.bpm, playing };
 
-    tarnwell::processInPreparedPieces (buffer, dsp.getPreparedBlockSize(), [&] (auto& piece) {
-        dsp.process (piece, transport, sampleRate);
+        // An empty block still follows the transport.
+        if (part.getNumSamples() == 0)
+            dsp.process (part, partTransport, sampleRate);
+
+        tarnwell::processInPreparedPieces (part, dsp.getPreparedBlockSize(), [&] (auto& piece) {
+            dsp.process (piece, partTransport, sampleRate);
+        });
     });
 
     publishHistorySnapshot();

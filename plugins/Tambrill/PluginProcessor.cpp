@@ -2,6 +2,7 @@
 
 #include "Parameters.h"
 #include "PluginEditor.h"
+#include "shell/HostTransport.h"
 #include "shell/ParameterText.h"
 
 #include <algorithm>
@@ -107,28 +108,19 @@ void TambrillAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 
     clearOutputsWithoutInput (buffer);
 
-    auto hostBpm = defaultTempoBpm;
-    auto playing = false;
+    const auto transport = tarnwell::readHostTransport (getPlayHead(), getSampleRate());
+    const auto hostBpm = static_cast<float> (transport.bpm);
 
-    if (auto* head = getPlayHead())
-    {
-        if (const auto position = head->getPosition())
-        {
-            if (const auto bpm = position->getBpm())
-                hostBpm = static_cast<float> (*bpm);
-
-            playing = position->getIsPlaying();
-        }
-    }
-
-    // Every sample is worked on its own, so a longer block cut into prepared
-    // pieces sounds the same as in one go.
-    if (buffer.getNumSamples() <= frame.getPreparedBlockSize())
-        processPiece (buffer, hostBpm, playing);
-    else
-        tarnwell::processInPreparedPieces (buffer, frame.getPreparedBlockSize(), [&] (auto& piece) {
-            processPiece (piece, hostBpm, playing);
-        });
+    tarnwell::processAroundTimelineZero (buffer, transport, [&] (auto& part, bool playing) {
+        // Every sample is worked on its own, so a longer block cut into
+        // prepared pieces sounds the same as in one go.
+        if (part.getNumSamples() <= frame.getPreparedBlockSize())
+            processPiece (part, hostBpm, playing);
+        else
+            tarnwell::processInPreparedPieces (part, frame.getPreparedBlockSize(), [&] (auto& piece) {
+                processPiece (piece, hostBpm, playing);
+            });
+    });
 }
 
 // audio thread: no allocation, no lock. The block is no longer than prepared.

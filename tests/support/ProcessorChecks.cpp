@@ -80,6 +80,53 @@ int firstAllocatingBlock (juce::AudioProcessor& processor,
     return -1;
 }
 
+void expectPreRollSoundsAsStandingStill (const std::function<std::unique_ptr<juce::AudioProcessor>()>& makeProcessor)
+{
+    constexpr double rate = 48000.0, bpm = 100.0;
+    constexpr int preRoll = 768, numSamples = 40000;
+    const auto input = makeNoise (2, numSamples);
+
+    // Standing still at zero through the pre-roll, then playing from there.
+    auto reference = input;
+    {
+        auto processor = makeProcessor();
+        ProcessorRunner runner (*processor, rate, 256);
+        runner.playHead.bpm = bpm;
+        runner.process (reference, [&] (int start) {
+            runner.playHead.playing = start >= preRoll;
+
+            if (start <= preRoll)
+                runner.playHead.timeInSamples = 0;
+        });
+    }
+
+    struct Report
+    {
+        const char* name;
+        bool samples, quarterNotes;
+    };
+
+    for (const auto& report : { Report { "samples", true, false }, Report { "quarter notes", false, true },
+                                Report { "both", true, true } })
+    {
+        for (const auto blockSize : { preRoll, 512 })
+        {
+            SCOPED_TRACE (juce::String (report.name) + ", blocks of " + juce::String (blockSize));
+            auto processor = makeProcessor();
+            ProcessorRunner runner (*processor, rate, blockSize);
+            runner.playHead.bpm = bpm;
+            runner.playHead.playing = true;
+            runner.playHead.timeInSamples = -preRoll;
+            runner.playHead.givesTimeInSamples = report.samples;
+            runner.playHead.givesQuarterNotes = report.quarterNotes;
+
+            auto output = input;
+            runner.process (output);
+            expectBuffersEqual (output, reference);
+        }
+    }
+}
+
 void expectFiniteAfterNonFiniteInput (const std::function<std::unique_ptr<juce::AudioProcessor>()>& makeProcessor)
 {
     constexpr int blockSize = 256;

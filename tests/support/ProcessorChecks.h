@@ -50,6 +50,14 @@ std::size_t allocationsProcessing (juce::AudioProcessor& processor, juce::AudioB
 // force). Each case runs on a fresh processor from `makeProcessor`.
 void expectFiniteAfterNonFiniteInput (const std::function<std::unique_ptr<juce::AudioProcessor>()>& makeProcessor);
 
+// A host that plays from a pre-roll before the timeline's zero (768 samples
+// at 48 kHz and 100 bpm) sounds exactly as one that stands still until zero
+// and then plays: the same output to the bit over 40,000 samples of noise,
+// whether the host gives its position in samples, in quarter notes or both,
+// and whether a block ends at zero or spans it. Each case runs on a fresh
+// processor from `makeProcessor`.
+void expectPreRollSoundsAsStandingStill (const std::function<std::unique_ptr<juce::AudioProcessor>()>& makeProcessor);
+
 // One hosted parameter as a fresh processor publishes it: linear range (skew
 // 1), empty unit label, automatable, its current value at its default.
 struct ParameterFigures

@@ -283,6 +283,13 @@ TEST (QuilletShaper, stopAndRestartBeginsAgainAtTheOffset)
     EXPECT_EQ (gainHistoryOf (processor)[Effect::historyLength - 257], 0.0f);
 }
 
+// A host's pre-roll before the timeline's zero counts as standing still: the
+// curve starts at zero.
+TEST (QuilletShaper, preRollBeforeZeroStandsStill)
+{
+    expectPreRollSoundsAsStandingStill ([] { return std::make_unique<TWPluginAudioProcessor>(); });
+}
+
 // Mix 0 while playing sounds as if stopped, but the curve still runs.
 TEST (QuilletShaper, mixZeroWhilePlayingIsTheStoppedOutput)
 {
@@ -480,7 +487,11 @@ TEST (QuilletShaper, processBlockDoesNotAllocate)
             if (block == 20)
                 runner.playHead.playing = false;
             if (block == 25)
+            {
+                // From here on each block spans the timeline's zero.
                 runner.playHead.playing = true;
+                runner.playHead.timeInSamples = -blockSize / 2;
+            }
             if (block % 7 == 0)
                 processor.deliverHistorySnapshots();
         };

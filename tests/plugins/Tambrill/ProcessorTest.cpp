@@ -215,7 +215,11 @@ TEST (TambrillProcessor, processBlockDoesNotAllocate)
             if (block == 30)
                 runner.playHead.playing = false;
             if (block == 35)
+            {
+                // From here on each block spans the timeline's zero.
                 runner.playHead.playing = true;
+                runner.playHead.timeInSamples = -blockSize / 2;
+            }
             if (block == 40)
                 setParameter (processor, outputID, -3.0f);
         };

@@ -2,6 +2,7 @@
 #include "Parameters.h"
 #include "PluginProcessor.h"
 #include "shell/CubicSoftClip.h"
+#include "support/ProcessorChecks.h"
 #include "support/ProcessorRunner.h"
 #include "support/TestSignals.h"
 
@@ -247,6 +248,52 @@ TEST (TambrillSliceGate, firstDivisionTakesTheHostTempo)
 
         for (const auto& [i, level] : figures)
         {
+            EXPECT_EQ (out.getSample (0, i), level) << "sample " << i;
+            EXPECT_EQ (out.getSample (1, i), level) << "sample " << i;
+        }
+    }
+}
+
+// A host's pre-roll before the timeline's zero counts as standing still.
+TEST (TambrillSliceGate, preRollBeforeZeroStandsStill)
+{
+    expectPreRollSoundsAsStandingStill ([] { return std::make_unique<TambrillAudioProcessor>(); });
+}
+
+// 512-sample blocks from timeline sample -768 at 48 kHz and 100 bpm: the block
+// that spans zero is split there, exactly where the host gives its sample
+// position, and within a tick where it gives only quarter notes rounded to
+// 1920 ticks each (the block at -256 samples reads -17 ticks: 255 samples).
+TEST (TambrillSliceGate, divisionStartsAtTimelineZero)
+{
+    struct Case
+    {
+        const char* name;
+        bool samples;
+        int ticksPerQuarterNote;
+        int zero; // the output index where the first division starts
+    };
+
+    for (const auto& report : { Case { "samples", true, 0, 768 }, Case { "quarter notes in ticks", false, 1920, 767 } })
+    {
+        SCOPED_TRACE (report.name);
+        Slicer slicer (48000.0, 512);
+        slicer.runner.playHead.bpm = 100.0;
+        slicer.runner.playHead.timeInSamples = -768;
+        slicer.runner.playHead.givesTimeInSamples = report.samples;
+        slicer.runner.playHead.givesQuarterNotes = ! report.samples;
+        slicer.runner.playHead.ticksPerQuarterNote = report.ticksPerQuarterNote;
+
+        const auto out = slicer.play (20000);
+        const std::pair<int, float> figures[] = {
+            { 0, open },      { report.zero - 1, open }, { report.zero, 0.0f }, { report.zero + 1, gated (1.0f / 480.0f) },
+            { 3000, open },   { 6500, open },             { 10000, 0.0f },      { 14000, 0.0f },
+        };
+
+        for (const auto& [at, level] : figures)
+        {
+            // Timeline samples from 3000 on; the first four are output indices.
+            const auto i = at >= 3000 ? report.zero + at : at;
             EXPECT_EQ (out.getSample (0, i), level) << "sample " << i;
             EXPECT_EQ (out.getSample (1, i), level) << "sample " << i;
         }
