@@ -102,6 +102,19 @@ function(expect_constant_output run figure)
         "output 1 min ${figure} max ${figure}")
 endfunction()
 
+# expect_same_output(<run> <reference run>): both runs' outputs are the same to
+# the bit, channel by channel (OfflineHost's digest lines).
+function(expect_same_output run reference)
+    set(digest "output [0-9]+ digest [0-9a-f]+")
+    string(REGEX MATCHALL "${digest}" run_digests "${${run}_output}")
+    string(REGEX MATCHALL "${digest}" reference_digests "${${reference}_output}")
+
+    if(NOT run_digests OR NOT run_digests STREQUAL reference_digests)
+        message(SEND_ERROR "${FORMAT} ${run}: the output differs from ${reference}'s\n"
+                           "${run}: ${run_digests}\n${reference}: ${reference_digests}")
+    endif()
+endfunction()
+
 # expect_same_file(<a> <b> <message>): the two files hold the same bytes.
 function(expect_same_file a b message)
     file(SHA256 "${a}" a_hash)

@@ -86,6 +86,23 @@ expect_lines(offset
     "output 0 sample 0 0.8687578"
     "output 0 sample 12000 0.1414562")
 
+# A host that plays from before the timeline's zero (a pre-roll of one
+# 768-sample block) sounds exactly as one that stands still for that block
+# and plays from zero: the curve starts at zero.
+run_host(preroll --tempo 100 --start -768 --block 768 --samples 40000)
+run_host(preroll_standing --tempo 100 --play-from 768 --block 768 --samples 40000)
+expect_same_output(preroll preroll_standing)
+
+# A block that spans zero is split there: only trimmed and clipped before it,
+# the curve's first pass from timeline sample 0 (output index 768).
+run_host(spanning --tempo 100 --start -768 --block 512 --samples 40000 --show 767,768)
+run_host(spanning_standing --tempo 100 --play-from 768 --block 256 --samples 40000)
+expect_lines(spanning
+    "transport 100.00 bpm playing at timeline sample -768"
+    "output 0 sample 767 0.8687744"
+    "output 0 sample 768 0.3944615")
+expect_same_output(spanning spanning_standing)
+
 # Mix 0 while playing: the curve runs but is not heard.
 run_host(dry --tempo 120 --playing --set mix=0)
 expect_constant_output(dry 0.8687744)

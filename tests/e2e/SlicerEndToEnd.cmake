@@ -116,15 +116,42 @@ expect_lines(started
     "output 1 sample 17096 0.0000000"
     "output 1 sample 24096 ${open}")
 
-# A start past the last sample or inside a block is a bad command line.
-foreach(start IN ITEMS 36000 4000)
-    execute_process(COMMAND "${HOST}" "${BUNDLE}" --tempo 100 --play-from ${start} --samples 36000
+# A host that plays from before the timeline's zero (a pre-roll of one
+# 768-sample block, as a host making up for latency runs) sounds exactly as
+# one that stands still for that block and plays from zero.
+run_host(preroll --tempo 100 --start -768 --block 768 --samples 40000)
+run_host(preroll_standing --tempo 100 --play-from 768 --block 768 --samples 40000)
+expect_lines(preroll "transport 100.00 bpm playing at timeline sample -768")
+expect_same_output(preroll preroll_standing)
+
+# A block that spans zero is split there: open while the pre-roll stands,
+# then the first division from timeline sample 0 (output index 768), the same
+# as standing still in smaller blocks up to zero.
+run_host(spanning --tempo 100 --start -768 --block 512 --samples 40000 --show 767,768,3768,7268,10768,14768)
+run_host(spanning_standing --tempo 100 --play-from 768 --block 256 --samples 40000)
+expect_lines(spanning
+    "output 0 sample 767 ${open}"
+    "output 0 sample 768 0.0000000"
+    "output 0 sample 3768 ${open}"
+    "output 0 sample 7268 ${open}"
+    "output 0 sample 10768 0.0000000"
+    "output 0 sample 14768 0.0000000"
+    "output 1 sample 3768 ${open}"
+    "output 1 sample 10768 0.0000000")
+expect_same_output(spanning spanning_standing)
+
+# A start past the last sample or inside a block, or a timeline position
+# that is not a whole number, is a bad command line.
+foreach(start IN ITEMS "--play-from;36000" "--play-from;4000" "--start;-" "--start;1.5" "--start;-3e2")
+    execute_process(COMMAND "${HOST}" "${BUNDLE}" --tempo 100 ${start} --samples 36000
         RESULT_VARIABLE result
         OUTPUT_QUIET
         ERROR_VARIABLE errors)
 
-    if(NOT result EQUAL 1)
-        message(SEND_ERROR "${FORMAT}: --play-from ${start} ended with ${result}, not 1\n${errors}")
+    list(GET start 0 option)
+
+    if(NOT result EQUAL 1 OR NOT errors MATCHES "^OfflineHost: ${option} ")
+        message(SEND_ERROR "${FORMAT}: ${start} ended with ${result}, not 1\n${errors}")
     endif()
 endforeach()
 

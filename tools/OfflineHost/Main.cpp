@@ -53,6 +53,9 @@ Options:
   --play-from I     the transport stands still until the block that starts
                     at sample I (a multiple of the block size), then plays
                     from there; its position stays 0 while it stands
+  --start S         the transport's position at the first block is timeline
+                    sample S (a whole number, negative for a pre-roll before
+                    the timeline's zero) instead of 0; implies --playing
   --plugin URI      host the LV2 plug-in URI of a bundle that holds several
                     (an installed suite's bundle, say)
   --time RUNS       time the processing instead of printing output: one
@@ -63,9 +66,10 @@ Options:
 
 Output, one fact a line: format and name; the parameters as loaded (after
 --state-in and --set), one line each with index, hosted ID, name, normalised
-value and text; the output's per-channel minimum and maximum and
-the chosen samples (7 decimals) and, when asked, frequencies (Hz, 2
-decimals, 0.00 without two crossings); the parameters again after processing; then
+value and text; the output's per-channel minimum and maximum, a digest of
+its samples' bits (64-bit FNV-1a of the floats' bytes, in hex: equal
+digests mean the same output to the bit), the chosen samples (7 decimals)
+and, when asked, frequencies (Hz, 2 decimals, 0.00 without two crossings); the parameters again after processing; then
 the state block read back, unwrapped down to the plug-in's own block and XML.
 With --time the output is the format, the name and one timing line instead:
 "timing runs R samples N block B median_seconds S realtime_factor F", F being
@@ -96,8 +100,8 @@ struct Signal
 };
 
 // The host's transport: a 4/4 bar at a fixed tempo, standing still at
-// sample 0 until the block that starts at sample playFrom of the signal (if
-// it ever plays), then playing from there.
+// timeline sample `samplePosition` until the block that starts at sample
+// playFrom of the signal (if it ever plays), then playing from there.
 class OfflinePlayHead : public juce::AudioPlayHead
 {
 public:
@@ -152,6 +156,7 @@ struct Options
     double tempoBpm = 120.0;
     bool playing = false;
     int playFrom = 0;
+    juce::int64 startAt = 0; // the timeline sample of the first block
     juce::String pluginUri;
     int timedRuns = 0; // 0: process once and print the output
 };
@@ -263,6 +268,18 @@ Options parseOptions (const juce::StringArray& args)
             options.playing = true;
             options.hasTransport = true;
         }
+        else if (arg == "--start")
+        {
+            const auto text = needValue (i);
+            const auto digits = text.startsWithChar ('-') ? text.substring (1) : text;
+
+            if (digits.isEmpty() || digits.length() > 12 || ! digits.containsOnly ("0123456789"))
+                throw UsageError { "--start needs a whole number of samples, not " + text };
+
+            options.startAt = text.getLargeIntValue();
+            options.playing = true;
+            options.hasTransport = true;
+        }
         else if (arg == "--show")
         {
             for (const auto& index : juce::StringArray::fromTokens (needValue (i), ",", {}))
@@ -365,6 +382,7 @@ void prepareInstance (juce::AudioPluginInstance& instance,
     playHead.bpm = options.tempoBpm;
     playHead.plays = options.playing;
     playHead.playFrom = options.playFrom;
+    playHead.samplePosition = options.startAt;
     playHead.sampleRate = options.sampleRate;
     playHead.beforeBlock();
 
@@ -420,6 +438,9 @@ juce::AudioBuffer<float> process (juce::AudioPluginInstance& instance, const Opt
 
         if (options.playFrom > 0)
             state << " from sample " << options.playFrom;
+
+        if (options.startAt != 0)
+            state << " at timeline sample " << options.startAt;
 
         say ("transport " + juce::String (options.tempoBpm, 2) + " bpm " + state);
     }
@@ -518,6 +539,19 @@ double frequencyOf (const float* samples, int count, double sampleRate)
     return crossings > 1 ? (crossings - 1) * sampleRate / (last - first) : 0.0;
 }
 
+// 64-bit FNV-1a over the bytes of the samples: two runs whose outputs are the
+// same to the bit print the same digest.
+juce::String digestOf (const float* samples, int count)
+{
+    auto hash = static_cast<juce::uint64> (0xcbf29ce484222325ull);
+    const auto* bytes = reinterpret_cast<const unsigned char*> (samples);
+
+    for (size_t i = 0; i < static_cast<size_t> (count) * sizeof (float); ++i)
+        hash = (hash ^ bytes[i]) * 0x100000001b3ull;
+
+    return juce::String::toHexString (static_cast<juce::int64> (hash)).paddedLeft ('0', 16);
+}
+
 void printOutput (const juce::AudioBuffer<float>& output, const Options& options)
 {
     for (int channel = 0; channel < output.getNumChannels(); ++channel)
@@ -525,6 +559,8 @@ void printOutput (const juce::AudioBuffer<float>& output, const Options& options
         const auto range = output.findMinMax (channel, 0, output.getNumSamples());
         say ("output " + juce::String (channel) + " min " + decimals (range.getStart(), 7)
              + " max " + decimals (range.getEnd(), 7));
+        say ("output " + juce::String (channel) + " digest "
+             + digestOf (output.getReadPointer (channel), output.getNumSamples()));
 
         for (const auto index : options.shownSamples)
             say ("output " + juce::String (channel) + " sample " + juce::String (index) + " "
