@@ -52,7 +52,8 @@ Options:
                     --tempo says otherwise); without it, it stands still
   --play-from I     the transport stands still until the block that starts
                     at sample I (a multiple of the block size), then plays
-                    from there; its position stays 0 while it stands
+                    from there; its position stays at the start (0, or
+                    --start's) while it stands
   --start S         the transport's position at the first block is timeline
                     sample S (a whole number, negative for a pre-roll before
                     the timeline's zero) instead of 0; implies --playing
@@ -69,8 +70,9 @@ Output, one fact a line: format and name; the parameters as loaded (after
 value and text; the output's per-channel minimum and maximum, a digest of
 its samples' bits (64-bit FNV-1a of the floats' bytes, in hex: equal
 digests mean the same output to the bit), the chosen samples (7 decimals)
-and, when asked, frequencies (Hz, 2 decimals, 0.00 without two crossings); the parameters again after processing; then
-the state block read back, unwrapped down to the plug-in's own block and XML.
+and, when asked, frequencies (Hz, 2 decimals, 0.00 without two crossings);
+the parameters again after processing; then the state block read back,
+unwrapped down to the plug-in's own block and XML.
 With --time the output is the format, the name and one timing line instead:
 "timing runs R samples N block B median_seconds S realtime_factor F", F being
 the signal's duration over the median pass's wall-clock time.
